@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the game and starts it in a window. The game keeps horses.dat,
+# players.dat and printer.txt beside the program, in build/default.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default
+cd build/default
+exec ./hoofbeat

@@ -1,0 +1,19 @@
+// Stubs of the race-card stages: each returns at once so that a run walks
+// the whole order of stages.
+#include "core/game.h"
+
+namespace hoofbeat {
+
+int askRaceCount(Game&) { return 1; }
+int askPlayerCount(Game&) { return 1; }
+void askPlayerNames(Game&) {}
+std::array<HorseEntry, horsesPerRace> makeNewBlock(Game&) { return {}; }
+void chooseRaceBlocks(Game&) {}
+void openHorsesFile(Game&) {}
+std::array<HorseEntry, horsesPerRace> readBlock(Game&, int) { return {}; }
+void writeNewBlock(Game&, int) {}
+void closeHorsesFile(Game&) {}
+void chooseCardMode(Game&) {}
+void showRaceHeader(Game&) {}
+
+}  // namespace hoofbeat

@@ -1,0 +1,155 @@
+#include "platform/platform.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+#include "platform/trace.h"
+
+namespace hoofbeat {
+
+namespace {
+
+bool onGraphics(const Platform& p) { return p.mode != ScreenMode::Text; }
+
+void queueNote(Platform& p, const MusicNote& note) {
+    double now = p.backend.now();
+    dropFinished(p.music, now);
+    if (entriesLeft(p.music, now) >= musicQueuePlaces) {
+        p.backend.sleepUntil(timeWhenAtMost(p.music, musicQueuePlaces - 1, now));
+        dropFinished(p.music, p.backend.now());
+    }
+    p.backend.sound(scheduleNote(p.music, note, p.backend.now()));
+}
+
+void waitUntilAtMost(Platform& p, int notesLeft) {
+    double now = p.backend.now();
+    double until = timeWhenAtMost(p.music, notesLeft, now);
+    if (until > now) {
+        p.backend.show(p);
+        p.backend.sleepUntil(until);
+    }
+    dropFinished(p.music, p.backend.now());
+}
+
+}  // namespace
+
+Platform makePlatform(Backend& backend) {
+    Platform p{backend, {}, makeGraphicsScreen('c'), ScreenMode::Text, {}, {}, nullptr, 0, false};
+    clearText(p.text);
+    return p;
+}
+
+void clearScreen(Platform& p) {
+    clearText(p.text);
+    if (onGraphics(p)) clearGraphics(p.graphics);
+}
+
+void setScreenMode(Platform& p, ScreenMode mode) {
+    if (onGraphics(p)) p.backend.graphicsFrame(p);
+    p.mode = mode;
+    if (onGraphics(p)) p.graphics = makeGraphicsScreen(mode == ScreenMode::Mono ? 'h' : 'c');
+    clearText(p.text);
+    traceEvent(p, "mode", std::string(",\"mode\":\"") +
+                              (mode == ScreenMode::Text ? "text" : mode == ScreenMode::Mono ? "h" : "c") + "\"");
+}
+
+void locate(Platform& p, int row, int column) { moveCursor(p.text, row, column); }
+
+void writeText(Platform& p, std::string_view text) {
+    for (unsigned char ch : text) {
+        auto cell = putCharacter(p.text, ch);
+        if (onGraphics(p)) drawTextCell(p.graphics, cell[0], cell[1], ch);
+    }
+}
+
+void lineEnd(Platform& p) { endLine(p.text); }
+
+void eraseCell(Platform& p, int row, int column) {
+    p.text.cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = ' ';
+    if (onGraphics(p)) drawTextCell(p.graphics, row, column, ' ');
+}
+
+void bell(Platform& p) {
+    traceEvent(p, "beep");
+    queueNote(p, beepNote());
+}
+
+void playMusic(Platform& p, std::string_view music) {
+    std::vector<MusicNote> notes = parseMusic(p.musicState, music);
+    traceEvent(p, "play", ",\"music\":" + jsonString(music) + notesField(notes));
+    for (const MusicNote& note : notes) queueNote(p, note);
+    if (!p.musicState.background) waitUntilAtMost(p, 0);
+}
+
+void playTone(Platform& p, double hz, double ticks) {
+    char fields[96];
+    std::snprintf(fields, sizeof fields, ",\"hz\":%g,\"ticks\":%g", hz, ticks);
+    traceEvent(p, "tone", fields);
+    queueNote(p, toneNote(hz, ticks));
+    if (!p.musicState.background) waitUntilAtMost(p, 0);
+}
+
+void waitForMusic(Platform& p, int notesLeft) { waitUntilAtMost(p, notesLeft); }
+
+void pauseSeconds(Platform& p, double seconds) {
+    char fields[64];
+    std::snprintf(fields, sizeof fields, ",\"seconds\":%g", seconds);
+    traceEvent(p, "pause", fields);
+    if (onGraphics(p)) p.backend.graphicsFrame(p);
+    p.backend.show(p);
+    double ticks = std::round(seconds * timerTicksPerSecond);
+    if (ticks > 0) p.backend.sleepUntil(p.backend.now() + ticks / timerTicksPerSecond);
+}
+
+void beginInput(Platform& p, InputKind kind) {
+    traceEvent(p, "input", std::string(",\"kind\":\"") + (kind == InputKind::Key ? "key" : "line") + "\"" +
+                               screenFields(p));
+}
+
+unsigned char takeKey(Platform& p) {
+    p.backend.show(p);
+    std::optional<unsigned char> key = p.backend.takeKey(p);
+    if (!key) endProgram(p, 3);
+    traceEvent(p, "key", ",\"key\":" + jsonString(std::string(1, static_cast<char>(*key))));
+    return *key;
+}
+
+bool printerLine(Platform& p, std::string_view text) {
+    int op = ++p.printerOperations;
+    if (!p.backend.printLine(op, text)) {
+        traceEvent(p, "printer_fail", ",\"op\":" + std::to_string(op));
+        return false;
+    }
+    traceEvent(p, "printer", ",\"text\":" + jsonString(text));
+    return true;
+}
+
+bool printerFormFeed(Platform& p) {
+    int op = ++p.printerOperations;
+    if (!p.backend.formFeed(op)) {
+        traceEvent(p, "printer_fail", ",\"op\":" + std::to_string(op));
+        return false;
+    }
+    traceEvent(p, "formfeed");
+    return true;
+}
+
+double timeOfDay(Platform& p) { return p.backend.timeOfDay(); }
+
+std::string todaysDate(Platform& p) { return p.backend.date(); }
+
+void endProgram(Platform& p, int status) {
+    if (onGraphics(p)) p.backend.graphicsFrame(p);
+    traceEvent(p, "end", screenFields(p) + ",\"status\":" + std::to_string(status));
+    if (p.trace != nullptr) p.trace->flush();
+    std::cout.flush();
+    std::exit(status);
+}
+
+void failProgram(Platform& p, std::string_view what, std::string_view reason) {
+    std::cerr << "hoofbeat: " << what << ": " << reason << '\n';
+    endProgram(p, 1);
+}
+
+}  // namespace hoofbeat

@@ -1,0 +1,66 @@
+#pragma once
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "platform/backend.h"
+#include "platform/graphics_screen.h"
+#include "platform/music_queue.h"
+#include "platform/text_screen.h"
+#include "sound/music_macro.h"
+
+namespace hoofbeat {
+
+enum class ScreenMode { Text, Colour, Mono };
+enum class InputKind { Key, Line };
+
+inline constexpr double timerTicksPerSecond = 18.2065;
+
+// The portable machine model the game runs on: screens, speaker queue,
+// keyboard and printer, over one backend.
+struct Platform {
+    Backend& backend;
+    TextScreen text;
+    GraphicsScreen graphics;
+    ScreenMode mode = ScreenMode::Text;
+    MusicQueue music;
+    MusicState musicState;
+    std::ostream* trace = nullptr;  // JSON Lines trace, when running headless
+    int printerOperations = 0;
+    bool lineEntryActive = false;   // the cursor shows while a line is typed
+};
+
+Platform makePlatform(Backend& backend);
+
+// Screen.
+void clearScreen(Platform& p);
+void setScreenMode(Platform& p, ScreenMode mode);  // each switch clears the screen
+void locate(Platform& p, int row, int column);
+void writeText(Platform& p, std::string_view text);
+void lineEnd(Platform& p);
+void eraseCell(Platform& p, int row, int column);
+void bell(Platform& p);
+
+// Sound and time.
+void playMusic(Platform& p, std::string_view music);
+void playTone(Platform& p, double hz, double ticks);
+void waitForMusic(Platform& p, int notesLeft);
+void pauseSeconds(Platform& p, double seconds);
+
+// Keyboard: announce what the game waits for, then take keys.
+void beginInput(Platform& p, InputKind kind);
+unsigned char takeKey(Platform& p);
+
+// Printer: false when the operation failed.
+bool printerLine(Platform& p, std::string_view text);
+bool printerFormFeed(Platform& p);
+
+double timeOfDay(Platform& p);
+std::string todaysDate(Platform& p);
+
+// Ends the program: the trace's last line, then the exit status.
+[[noreturn]] void endProgram(Platform& p, int status);
+// A file or device failure the game does not trap.
+[[noreturn]] void failProgram(Platform& p, std::string_view what, std::string_view reason);
+
+}  // namespace hoofbeat

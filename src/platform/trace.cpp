@@ -1,0 +1,80 @@
+#include "platform/trace.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "platform/platform.h"
+
+namespace hoofbeat {
+
+namespace {
+
+std::string number(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.6f", value);
+    std::string text = buffer;
+    // Trim trailing zeros but keep at least millisecond precision.
+    while (text.size() > 1 && text.back() == '0' && text[text.size() - 4] != '.') text.pop_back();
+    return text;
+}
+
+const char* modeName(ScreenMode mode) {
+    switch (mode) {
+        case ScreenMode::Colour: return "c";
+        case ScreenMode::Mono: return "h";
+        case ScreenMode::Text: break;
+    }
+    return "text";
+}
+
+}  // namespace
+
+std::string jsonString(std::string_view text) {
+    std::string out = "\"";
+    for (unsigned char ch : text) {
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += static_cast<char>(ch);
+        } else if (ch == '\r') {
+            out += "\\r";
+        } else if (ch == '\n') {
+            out += "\\n";
+        } else if (ch < 0x20 || ch >= 0x7f) {
+            // Bytes above ASCII are shown as the Latin-1 characters of the same code.
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", ch);
+            out += buffer;
+        } else {
+            out += static_cast<char>(ch);
+        }
+    }
+    return out + "\"";
+}
+
+std::string screenFields(const Platform& p) {
+    std::string out = ",\"screen\":[";
+    for (int row = 1; row <= textRows; ++row) {
+        if (row > 1) out += ',';
+        out += jsonString(rowText(p.text, row));
+    }
+    int column = p.text.column > textColumns ? textColumns : p.text.column;
+    out += "],\"cursor\":[" + std::to_string(p.text.row) + "," + std::to_string(column) + "]";
+    out += ",\"mode\":\"" + std::string(modeName(p.mode)) + "\"";
+    return out;
+}
+
+std::string notesField(const std::vector<MusicNote>& notes) {
+    std::string out = ",\"notes\":[";
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        if (i > 0) out += ',';
+        out += "[" + number(notes[i].hz) + "," + number(notes[i].sound) + "," + number(notes[i].length) + "]";
+    }
+    return out + "]";
+}
+
+void traceEvent(Platform& p, std::string_view ev, const std::string& fields) {
+    if (p.trace == nullptr) return;
+    *p.trace << "{\"t\":" << number(p.backend.now()) << ",\"ev\":\"" << ev << "\"" << fields << "}\n";
+}
+
+}  // namespace hoofbeat

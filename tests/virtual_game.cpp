@@ -1,0 +1,92 @@
+#include "virtual_game.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+
+namespace hoofbeat::test {
+
+namespace {
+
+std::vector<Json> parseLines(std::istream& in) {
+    std::vector<Json> events;
+    std::string line;
+    while (std::getline(in, line)) {
+        Json event;
+        if (!parseJson(line, event)) {
+            event.value = Json::Object{{"ev", Json{std::string("unreadable trace line: ") + line}}};
+        }
+        events.push_back(std::move(event));
+    }
+    return events;
+}
+
+VirtualMachineSetup withKeys(const std::string& keys, VirtualMachineSetup setup) {
+    setup.keys.assign(keys.begin(), keys.end());
+    return setup;
+}
+
+std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (char ch : text) {
+        if (ch == '\'') out += "'\\''";
+        else out += ch;
+    }
+    return out + "'";
+}
+
+}  // namespace
+
+VirtualGame::VirtualGame(const std::string& keys, VirtualMachineSetup setup)
+    : backend(withKeys(keys, std::move(setup))), platform(makePlatform(backend)) {
+    platform.trace = &traceText;
+    game = std::make_unique<Game>(platform);
+}
+
+std::vector<Json> VirtualGame::trace() const {
+    std::istringstream in(traceText.str());
+    return parseLines(in);
+}
+
+std::string VirtualGame::row(int row) const { return rowText(platform.text, row); }
+
+std::vector<Json> eventsOf(const std::vector<Json>& trace, const std::string& ev) {
+    std::vector<Json> out;
+    for (const Json& event : trace) {
+        if (event.has("ev") && event["ev"].str() == ev) out.push_back(event);
+    }
+    return out;
+}
+
+ScratchDir::ScratchDir() {
+    std::random_device seed;
+    path = std::filesystem::temp_directory_path() / ("hoofbeat-test-" + std::to_string(seed()) + std::to_string(seed()));
+    std::filesystem::create_directories(path);
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path, ignored);
+}
+
+void ScratchDir::addProgramFile() const { std::ofstream(path / "hoofbeat") << "program\n"; }
+
+SimRun runSim(const std::filesystem::path& dir, const std::string& keys, const std::vector<std::string>& options) {
+    std::ofstream(dir / "keys.txt", std::ios::binary) << keys;
+    std::string command = "cd " + quoted(dir.string()) + " && " + quoted(HOOFBEAT_SIM) + " --keys keys.txt --trace trace.jsonl";
+    for (const std::string& option : options) command += " " + quoted(option);
+    command += " 2> errors.txt";
+    int raw = std::system(command.c_str());
+    SimRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream traceIn(dir / "trace.jsonl");
+    run.trace = parseLines(traceIn);
+    std::ifstream errorsIn(dir / "errors.txt");
+    std::getline(errorsIn, run.errors, '\0');
+    return run;
+}
+
+}  // namespace hoofbeat::test

@@ -1,0 +1,50 @@
+#pragma once
+// Test support: a game on the virtual platform in this process, and whole
+// runs of hoofbeat-sim in a scratch folder.
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/game.h"
+#include "json.h"
+#include "platform/virtual/virtual_backend.h"
+
+namespace hoofbeat::test {
+
+// A Game whose platform reads the given keys and records a trace.
+struct VirtualGame {
+    explicit VirtualGame(const std::string& keys = {}, VirtualMachineSetup setup = {});
+    VirtualBackend backend;
+    Platform platform;
+    std::ostringstream traceText;
+    std::unique_ptr<Game> game;
+
+    std::vector<Json> trace() const;           // the events so far
+    std::string row(int row) const;            // one text row, 80 characters
+};
+
+// Events of one kind, in order.
+std::vector<Json> eventsOf(const std::vector<Json>& trace, const std::string& ev);
+
+// A folder of its own under the system's temporary folder, removed at the end.
+struct ScratchDir {
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    std::filesystem::path path;
+    void addProgramFile() const;  // the file the start-up probe looks for
+};
+
+struct SimRun {
+    int status = -1;
+    std::vector<Json> trace;
+    std::string errors;  // what the runner wrote to standard error
+};
+
+// Runs hoofbeat-sim in dir with keys typed ahead and extra options.
+SimRun runSim(const std::filesystem::path& dir, const std::string& keys, const std::vector<std::string>& options = {});
+
+}  // namespace hoofbeat::test
