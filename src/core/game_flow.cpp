@@ -54,6 +54,7 @@ void askStartUpQuestions(Game& game) {
     printLine(p);
     printText(p, "              (h) = hercules or hercules clone");
     game.displayType = askKey(p, "ch");
+    setDisplayType(p, game.displayType);
 }
 
 void showWelcome(Platform& p) {

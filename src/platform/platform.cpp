@@ -35,7 +35,7 @@ void waitUntilAtMost(Platform& p, int notesLeft) {
 }  // namespace
 
 Platform makePlatform(Backend& backend) {
-    Platform p{backend, {}, makeGraphicsScreen('c'), ScreenMode::Text, {}, {}, nullptr, 0, false};
+    Platform p{backend, {}, makeGraphicsScreen('c'), ScreenMode::Text, 'c', {}, {}, nullptr, 0, false};
     clearText(p.text);
     return p;
 }
@@ -53,6 +53,8 @@ void setScreenMode(Platform& p, ScreenMode mode) {
     traceEvent(p, "mode", std::string(",\"mode\":\"") +
                               (mode == ScreenMode::Text ? "text" : mode == ScreenMode::Mono ? "h" : "c") + "\"");
 }
+
+void setDisplayType(Platform& p, char displayType) { p.displayType = displayType; }
 
 void locate(Platform& p, int row, int column) { moveCursor(p.text, row, column); }
 

@@ -23,6 +23,7 @@ struct Platform {
     TextScreen text;
     GraphicsScreen graphics;
     ScreenMode mode = ScreenMode::Text;
+    char displayType = 'c';         // the adapter fitted: 'c' colour, 'h' monochrome
     MusicQueue music;
     MusicState musicState;
     std::ostream* trace = nullptr;  // JSON Lines trace, when running headless
@@ -35,6 +36,8 @@ Platform makePlatform(Backend& backend);
 // Screen.
 void clearScreen(Platform& p);
 void setScreenMode(Platform& p, ScreenMode mode);  // each switch clears the screen
+// The adapter the players said is fitted; a window draws its text cells.
+void setDisplayType(Platform& p, char displayType);
 void locate(Platform& p, int row, int column);
 void writeText(Platform& p, std::string_view text);
 void lineEnd(Platform& p);
