@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <sstream>
@@ -276,11 +277,22 @@ TEST(Font, GlyphsAreFoundByCharacterNotByFontOrder) {
         EXPECT_NE(glyph('A'), glyph('B'));
         EXPECT_GT(lit(glyph('*')), 0);
         EXPECT_GT(lit(glyph('1')), 0);
-        // Box drawing: U+2500 is one full-width row, U+2502 one full-height column.
-        int fullRows = 0;
-        for (const auto row : glyph(0xC4)) fullRows += row == 0xFF;
-        EXPECT_GE(fullRows, 1);
-        for (const auto row : glyph(0xB3)) EXPECT_NE(row, 0);
+        // Horizontal box lines are full-width rows and nothing else; vertical
+        // ones the same non-blank row all the way down. The font keeps the
+        // double lines (0xCD, 0xBA) far from their code page 437 places.
+        for (const int ch : {0xC4, 0xCD}) {
+            int fullRows = 0;
+            for (const auto row : glyph(static_cast<unsigned char>(ch))) {
+                EXPECT_TRUE(row == 0x00 || row == 0xFF) << ch;
+                fullRows += row == 0xFF;
+            }
+            EXPECT_GE(fullRows, 1) << ch;
+        }
+        for (const int ch : {0xB3, 0xBA}) {
+            const auto rows = glyph(static_cast<unsigned char>(ch));
+            EXPECT_NE(rows.front(), 0) << ch;
+            EXPECT_EQ(std::count(rows.begin(), rows.end(), rows.front()), c.height) << ch;
+        }
     }
 }
 

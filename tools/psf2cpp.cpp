@@ -244,7 +244,7 @@ std::string generateSource(const PsfFont& font, const std::string& symbol, const
         << "// Code page 437 order, " << font.height << " rows a glyph, most significant bit leftmost.\n";
     std::string blank;
     for (int ch = 0; ch < kCharacterCount; ++ch)
-        if (!glyphs[static_cast<std::size_t>(ch)]) blank += " " + hexByte(ch);
+        if (!glyphs[static_cast<std::size_t>(ch)]) blank.append(" ").append(hexByte(ch));
     if (!blank.empty()) out << "// Not in the font, left blank:" << blank << "\n";
     out << "#include \"platform/font.h\"\n\n"
         << "namespace hoofbeat::font_data {\n"
