@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "graphics/graphics.h"
@@ -30,8 +29,8 @@ struct DisplayCase {
     char displayType;
     int strideWidth, strideHeight;
     int blankWidth, blankHeight;
-    int captureBottom;   // last row of the stride capture
-    int figureBottom;    // lowest lit row of a figure in the first position
+    int captureBottom;  // last row of the stride capture
+    int figureBottom;   // lowest lit row of a figure in the first position
     int rowStep;
     int secondColumnX;
 };
@@ -49,16 +48,12 @@ int litCount(const GraphicsImage& image) {
     return static_cast<int>(std::count(image.pixels.begin(), image.pixels.end(), std::uint8_t{1}));
 }
 
-// Lowest and highest rows holding a lit pixel; {-1, -1} on an empty screen.
-std::pair<int, int> litRows(const GraphicsScreen& screen) {
-    int top = -1, bottom = -1;
-    for (int y = 0; y < screen.height; ++y)
+// The lowest row holding a lit pixel; -1 on an empty screen.
+int lowestLitRow(const GraphicsScreen& screen) {
+    for (int y = screen.height - 1; y >= 0; --y)
         for (int x = 0; x < screen.width; ++x)
-            if (pixelAt(screen, x, y)) {
-                if (top < 0) top = y;
-                bottom = y;
-            }
-    return {top, bottom};
+            if (pixelAt(screen, x, y)) return y;
+    return -1;
 }
 
 GraphicsImage makeAlone(char displayType, Stride stride, int number, GraphicsScreen* screenOut = nullptr) {
@@ -95,7 +90,7 @@ TEST(HorseFigures, ImagesHaveTheirSizesAndTheFirstPositionLosesItsLowestRows) {
                 for (int x = 0; x < drawn.width; ++x) belowCapture += pixelAt(drawn, x, y) ? 1 : 0;
             EXPECT_EQ(litCount(image), litCount(drawn) - belowCapture);
             if (stride == Stride::A) {
-                EXPECT_EQ(litRows(drawn).second, c.figureBottom);
+                EXPECT_EQ(lowestLitRow(drawn), c.figureBottom);
                 EXPECT_GT(belowCapture, 0);
             } else {
                 EXPECT_EQ(belowCapture, 0);
@@ -127,8 +122,7 @@ TEST(HorseFigures, NumberAboveTheBackIsTheSameInBothPositionsAndDiffersBetweenHo
         SCOPED_TRACE(c.displayType);
         const int rowsAboveBack = c.displayType == 'c' ? 6 : 11;  // back at y 50, capture from y 44 / 39
         auto topRows = [&](const GraphicsImage& image) {
-            return std::vector<std::uint8_t>(image.pixels.begin(),
-                                             image.pixels.begin() + rowsAboveBack * image.width);
+            return std::vector<std::uint8_t>(image.pixels.begin(), image.pixels.begin() + rowsAboveBack * image.width);
         };
         std::vector<std::vector<std::uint8_t>> numbers;
         for (int number = 1; number <= 8; ++number) {
@@ -207,8 +201,8 @@ std::vector<std::string> titleRows() {
     std::vector<std::string> rows(25, std::string(80, ' '));
     const std::string border = std::string(14, ' ') + std::string(50, '*') + std::string(16, ' ');
     rows[0] = border;
-    for (int row = 2; row <= 20; ++row) rows[row - 1] = std::string(14, ' ') + "*" + std::string(48, ' ') + "*" +
-                                                       std::string(16, ' ');
+    for (int row = 2; row <= 20; ++row)
+        rows[row - 1] = std::string(14, ' ') + "*" + std::string(48, ' ') + "*" + std::string(16, ' ');
     rows[20] = border;
     auto word = [&](int row, const std::string& text) { rows[row - 1].replace(31, text.size(), text); };
     word(3, "HOOFBEAT !");
@@ -229,10 +223,14 @@ TEST(Title, PausesAndMusicComeInTheirOrder) {
         std::vector<std::string> order;
         for (const Json& event : run.trace) {
             const std::string& ev = event["ev"].str();
-            if (ev == "pause") order.push_back("pause " + std::to_string(event["seconds"].number()).substr(0, 4));
-            else if (ev == "play") order.push_back("play " + event["music"].str());
-            else if (ev == "mode") order.push_back("mode " + event["mode"].str());
-            else order.push_back(ev);
+            if (ev == "pause")
+                order.push_back("pause " + std::to_string(event["seconds"].number()).substr(0, 4));
+            else if (ev == "play")
+                order.push_back("play " + event["music"].str());
+            else if (ev == "mode")
+                order.push_back("mode " + event["mode"].str());
+            else
+                order.push_back(ev);
         }
         std::vector<std::string> expected = {"play " + std::string(jingle), std::string("mode ") + c.displayType,
                                              "pause 0.25"};

@@ -28,9 +28,9 @@ struct FigureLayout {
     std::string_view scale;  // the figure's first draw string: scale and start point
     PixelRect strideCapture;
     PixelRect blankCapture;
-    int eraseX, eraseY;      // where the blank image is put to wipe a drawn figure
-    int rowStep;             // of the title columns
-    int secondColumnX;       // of the title's column of second positions
+    int eraseX, eraseY;  // where the blank image is put to wipe a drawn figure
+    int rowStep;         // of the title columns
+    int secondColumnX;   // of the title's column of second positions
 };
 
 GraphicsImage captureRect(const GraphicsScreen& screen, const PixelRect& rect);
@@ -40,8 +40,7 @@ const FigureLayout& figureLayout(char displayType);
 
 // Draws horse number (1 to 8) in the given gallop position at the capture
 // area, lit over whatever the screen holds.
-void drawHorseFigure(GraphicsScreen& screen, DrawState& draw, const FigureLayout& layout, Stride stride,
-                     int number);
+void drawHorseFigure(GraphicsScreen& screen, DrawState& draw, const FigureLayout& layout, Stride stride, int number);
 
 // Draws the figure, captures it, and wipes the capture area again with blank,
 // so that the area never holds two figures.

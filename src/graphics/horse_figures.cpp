@@ -37,14 +37,14 @@ constexpr std::array<std::string_view, 8> numbersA{
     "m+4,0 m+0,2 m-4,0 m+0,-2 bm+0,2 m+0,2 m+4,0 m+0,-2",
 };
 constexpr std::array<std::string_view, 8> numbersB{
-    " bm+2,0  m+0,4 ",
+    " bm+2,0  m+0,4 ",  // the same strokes as in the first position
     numbersA[1],
     numbersA[2],
     numbersA[3],
     numbersA[4],
     numbersA[5],
     numbersA[6],
-    "m+4,0  m+0,2  m-4,0  m+0,-2 bm+0,2 m+0,2  m+4,0  m+0,-2",
+    "m+4,0  m+0,2  m-4,0  m+0,-2 bm+0,2 m+0,2  m+4,0  m+0,-2",  // the same strokes again
 };
 
 }  // namespace
@@ -55,8 +55,7 @@ GraphicsImage captureRect(const GraphicsScreen& screen, const PixelRect& rect) {
 
 const FigureLayout& figureLayout(char displayType) { return displayType == 'c' ? colourLayout : monoLayout; }
 
-void drawHorseFigure(GraphicsScreen& screen, DrawState& draw, const FigureLayout& layout, Stride stride,
-                     int number) {
+void drawHorseFigure(GraphicsScreen& screen, DrawState& draw, const FigureLayout& layout, Stride stride, int number) {
     const auto& body = stride == Stride::A ? bodyA : bodyB;
     const auto& numbers = stride == Stride::A ? numbersA : numbersB;
     drawMacro(screen, draw, layout.scale);

@@ -21,7 +21,7 @@ struct TitleWords {
 
 constexpr TitleWords titleWords[] = {
     {3, "HOOFBEAT !"},  {4, "********"},    {7, "HORSERACE"}, {8, "---------"},
-    {10, "SIMULATION"}, {11, "----------"}, {13, "   GAME "},  {14, "   ---- "},
+    {10, "SIMULATION"}, {11, "----------"}, {13, "   GAME "}, {14, "   ---- "},
 };
 
 // Draws the figure in the capture area, keeps its image, wipes the area and
