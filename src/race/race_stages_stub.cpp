@@ -3,9 +3,7 @@
 
 namespace hoofbeat {
 
-void drawRaceConditions(Game&) {}
 void drawFinishOrder(Game&) {}
-void openRaceScreen(Game&) {}
 void runRaceAnimation(Game&) {}
 void announcePhotoFinish(Game&) {}
 
