@@ -3,7 +3,6 @@
 
 namespace hoofbeat {
 
-void drawFinishOrder(Game&) {}
 void runRaceAnimation(Game&) {}
 void announcePhotoFinish(Game&) {}
 
