@@ -77,4 +77,14 @@ void traceEvent(Platform& p, std::string_view ev, const std::string& fields) {
     *p.trace << "{\"t\":" << number(p.backend.now()) << ",\"ev\":\"" << ev << "\"" << fields << "}\n";
 }
 
+void traceCourseStep(Platform& p, int step, std::span<const std::array<double, 3>> lanes) {
+    if (p.trace == nullptr) return;
+    std::string fields = ",\"step\":" + std::to_string(step) + ",\"lanes\":[";
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+        if (i > 0) fields += ',';
+        fields += "[" + number(lanes[i][0]) + "," + number(lanes[i][1]) + "," + number(lanes[i][2]) + "]";
+    }
+    traceEvent(p, "course", fields + "]");
+}
+
 }  // namespace hoofbeat

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,5 +16,7 @@ std::string jsonString(std::string_view text);
 std::string screenFields(const Platform& p);  // "screen", "cursor", "mode"
 void traceEvent(Platform& p, std::string_view ev, const std::string& fields = {});
 std::string notesField(const std::vector<MusicNote>& notes);
+// One step of the race: each lane's previous, middle and new position.
+void traceCourseStep(Platform& p, int step, std::span<const std::array<double, 3>> lanes);
 
 }  // namespace hoofbeat

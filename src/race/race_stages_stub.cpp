@@ -3,7 +3,6 @@
 
 namespace hoofbeat {
 
-void runRaceAnimation(Game&) {}
 void announcePhotoFinish(Game&) {}
 
 }  // namespace hoofbeat
