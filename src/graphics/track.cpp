@@ -18,11 +18,11 @@ struct PoleLabel {
 };
 
 // One label under every pole, an eighth of a mile apart.
-constexpr PoleLabel sevenEighthsLabels[] = {{7, "S"},   {16, "1/8"}, {26, "2/8"}, {36, "3/8"},
+constexpr PoleLabel sevenEighthsLabels[] = {{7, "S"},    {16, "1/8"}, {26, "2/8"}, {36, "3/8"},
                                             {46, "4/8"}, {56, "5/8"}, {66, "6/8"}, {77, "F"}};
-constexpr PoleLabel oneMileLabels[] = {{7, "S"},   {15, "1/8"}, {24, "2/8"}, {33, "3/8"}, {41, "4/8"},
+constexpr PoleLabel oneMileLabels[] = {{7, "S"},    {15, "1/8"}, {24, "2/8"}, {33, "3/8"}, {41, "4/8"},
                                        {50, "5/8"}, {59, "6/8"}, {67, "7/8"}, {77, "F"}};
-constexpr PoleLabel nineEighthsLabels[] = {{7, "S"},   {14, "1/8"}, {22, "2/8"}, {30, "3/8"}, {37, "4/8"},
+constexpr PoleLabel nineEighthsLabels[] = {{7, "S"},    {14, "1/8"}, {22, "2/8"}, {30, "3/8"}, {37, "4/8"},
                                            {45, "5/8"}, {53, "6/8"}, {61, "7/8"}, {69, "8/8"}, {77, "F"}};
 
 // The texts are equally long, so the condition always starts in one column.

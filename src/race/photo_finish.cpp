@@ -18,7 +18,8 @@ bool thirdPlaceDeadHeat(const Game& game) {
     const Course& course = game.course;
     if (course.thirdArrivalStep != lastArrivalStep) return false;
     for (int horse = 1; horse <= horsesPerRace; ++horse) {
-        const bool placed = std::find(game.finishOrder.begin(), game.finishOrder.end(), horse) != game.finishOrder.end();
+        const bool placed =
+            std::find(game.finishOrder.begin(), game.finishOrder.end(), horse) != game.finishOrder.end();
         if (!placed && course.lanes[static_cast<std::size_t>(horse - 1)].closingDivisor == course.thirdArrivalStep) {
             return true;
         }

@@ -30,10 +30,10 @@ struct TrackLayout {
     float trackScale;
     int trackStartX, trackEndX;  // the start and the finish pole
     int poleBottom;
-    int labelShift;              // text columns the pole labels move right
+    int labelShift;  // text columns the pole labels move right
     int laneHeight;
-    double finishX;              // where a horse has reached the line
-    float frameDelayFactor;      // scales every pause of a course step
+    double finishX;          // where a horse has reached the line
+    float frameDelayFactor;  // scales every pause of a course step
 };
 
 inline constexpr TrackLayout colourTrack{1.0f, 52, 612, 160, 0, 20, 570, 1.3f};

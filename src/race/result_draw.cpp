@@ -41,8 +41,8 @@ ResultDraw startResultDraw(const Race& race, Random& random) {
 bool takePick(ResultDraw& draw, Random& random, int horse, float rating) {
     float& progress = draw.progress[static_cast<std::size_t>(horse - 1)];
     // On a sloppy track luck outweighs the rating for most horses.
-    const float stride = draw.condition == "sloppy" ? 40.0f / rating + static_cast<float>(drawWhole(random, 0, 9))
-                                                    : 85.0f / rating;
+    const float stride =
+        draw.condition == "sloppy" ? 40.0f / rating + static_cast<float>(drawWhole(random, 0, 9)) : 85.0f / rating;
     progress += stride;
     if (progress >= draw.goal) return true;
     const float bonus = conditionBonus(draw.condition, rating, random);
