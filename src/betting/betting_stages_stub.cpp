@@ -1,9 +1,8 @@
-// Stubs of the betting stages: each returns at once.
+// Stub of the printed record of bets: returns at once.
 #include "core/game.h"
 
 namespace hoofbeat {
 
-void enterBets(Game&) {}
 void printBetRecord(Game&) {}
 
 }  // namespace hoofbeat
