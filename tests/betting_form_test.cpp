@@ -96,13 +96,35 @@ struct FieldCase {
 
 TEST(BetForm, RefusesABadFieldWithTheBellAndAsksItAgainInPlace) {
     const std::vector<FieldCase> cases = {
-        {0, "1", true},         {0, "0", true},       {0, ".5", true},      {0, "-3", true},
-        {0, "x", true},         {0, "9e99", true},    {0, "2", false, 2},   {0, "2.50", false, 2.5f},
-        {0, "5x", false, 5},    {0, "  7", false, 7}, {0, "1e3", false, 1000},
-        {1, "0", true},         {1, "9", true},       {1, "", true},        {1, "1.5", true},
-        {1, "08", true},        {1, "8", false, 8},   {1, "4x", false, 4},  {1, "1", false, 1},
-        {2, "W", true},         {2, "x", true},       {2, "ws", true},      {2, "", true},
-        {2, "w", false},        {2, "p", false},      {2, "s", false},
+        // Amounts: at least 2 and starting with a digit; the value is the leading number.
+        {0, "1", true},
+        {0, "0", true},
+        {0, ".5", true},
+        {0, "-3", true},
+        {0, "x", true},
+        {0, "9e99", true},
+        {0, "2", false, 2},
+        {0, "2.50", false, 2.5f},
+        {0, "5x", false, 5},
+        {0, "  7", false, 7},
+        {0, "1e3", false, 1000},
+        // Horse numbers: the whole numbers 1 to 8, starting with a digit 1 to 9.
+        {1, "0", true},
+        {1, "9", true},
+        {1, "", true},
+        {1, "1.5", true},
+        {1, "08", true},
+        {1, "8", false, 8},
+        {1, "4x", false, 4},
+        {1, "1", false, 1},
+        // Types: exactly w, p or s.
+        {2, "W", true},
+        {2, "x", true},
+        {2, "ws", true},
+        {2, "", true},
+        {2, "w", false},
+        {2, "p", false},
+        {2, "s", false},
     };
     const std::vector<std::string> good = {"2", "3", "w"};
     for (const FieldCase& c : cases) {
@@ -137,9 +159,9 @@ TEST(BetForm, RefusesABadFieldWithTheBellAndAsksItAgainInPlace) {
 TEST(BetForm, BlanksOnlyTheWidthOfARefusedField) {
     // Entries longer than their fields: 15 columns of the amount, 10 of the
     // horse number and 5 of the type are blanked, the rest stays.
-    FormGame fg(bet(std::string(18, 'x') + "\n2", std::string(11, '9') + "\n3", std::string(7, 'w') + "\nw") +
-                    endOfBets,
-                'v', {"ANN"});
+    FormGame fg(
+        bet(std::string(18, 'x') + "\n2", std::string(11, '9') + "\n3", std::string(7, 'w') + "\nw") + endOfBets, 'v',
+        {"ANN"});
     enterBets(*fg.vg.game);
     const auto lines = inputsOf(fg.vg, "line");
     ASSERT_EQ(lines.size(), 7u);
@@ -157,9 +179,8 @@ struct ModeCase {
 TEST(BetForm, LaysOutFiveBetsThenBlanksTheAreaForTheSixthAndClearsTheFormForTheNextPlayer) {
     for (const ModeCase& m : {ModeCase{'v', {19, 20, 21, 22, 23}}, ModeCase{'p', {14, 16, 18, 20, 22}}}) {
         SCOPED_TRACE(std::string("card mode ") + m.cardMode);
-        const std::string keys = bet("2", "1", "w") + bet("3", "2", "p") + bet("4.5", "3", "s") +
-                                 bet("10", "4", "w") + bet("25", "5", "p") + bet("6", "8", "s") + endOfBets +
-                                 endOfBets;
+        const std::string keys = bet("2", "1", "w") + bet("3", "2", "p") + bet("4.5", "3", "s") + bet("10", "4", "w") +
+                                 bet("25", "5", "p") + bet("6", "8", "s") + endOfBets + endOfBets;
         FormGame fg(keys, m.cardMode, {"ANN", "BO"});
         enterBets(*fg.vg.game);
         const int top = fg.topRow;
@@ -171,7 +192,8 @@ TEST(BetForm, LaysOutFiveBetsThenBlanksTheAreaForTheSixthAndClearsTheFormForTheN
             padded(" ANN        ---- ENTER BETS FOR RACE  3     max. = 10 bets    min. bet = $2");
         const std::string boHeader =
             padded(" BO         ---- ENTER BETS FOR RACE  3     max. = 10 bets    min. bet = $2");
-        const std::vector<std::pair<int, std::string>> annForm = {{top, annHeader}, {top + 2, headings}, {top + 3, underline}};
+        const std::vector<std::pair<int, std::string>> annForm = {
+            {top, annHeader}, {top + 2, headings}, {top + 3, underline}};
 
         // Typing the fifth bet's type: bets 1 to 4 stand above it.
         auto fifth = annForm;
@@ -190,10 +212,9 @@ TEST(BetForm, LaysOutFiveBetsThenBlanksTheAreaForTheSixthAndClearsTheFormForTheN
         EXPECT_EQ(cursorOf(lines[15]), (std::vector<int>{m.betRows[0], 3}));
 
         // The next player's form stands alone in the same place.
-        EXPECT_EQ(screenOf(lines[19]), fg.screenWith({{top, boHeader},
-                                                      {top + 2, headings},
-                                                      {top + 3, underline},
-                                                      {m.betRows[0], betRow("")}}));
+        EXPECT_EQ(
+            screenOf(lines[19]),
+            fg.screenWith({{top, boHeader}, {top + 2, headings}, {top + 3, underline}, {m.betRows[0], betRow("")}}));
         for (int row = 1; row <= 25; ++row) {
             EXPECT_EQ(fg.vg.row(row), fg.screenWith({})[static_cast<std::size_t>(row - 1)]) << "row " << row;
         }
