@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "virtual_game.h"
@@ -16,13 +17,13 @@ const std::string underline = "      ------    -----    -----------             
 const std::string dashes(78, '-');
 const std::string resumePrompt = "once printer is ready hit any key to resume printing";
 
-// Players P1, P2, ... with the given numbers of bets; bet b of every player
-// is 2 + b dollars on horse b to win.
+// Race 4 with players P1, P2, ... of the given numbers of bets; bet b
+// (from 0) of every player is 2 + b dollars on horse b % 8 + 1 to win.
 struct RecordGame {
-    RecordGame(const std::vector<int>& betCounts, std::set<int> failingOps = {}, int raceNumber = 4)
+    explicit RecordGame(const std::vector<int>& betCounts, std::set<int> failingOps = {})
         : vg(std::string(20, 'k'), setupFailing(std::move(failingOps))) {
         Game& game = *vg.game;
-        game.race.number = raceNumber;
+        game.race.number = 4;
         game.playerCount = static_cast<int>(betCounts.size());
         for (std::size_t i = 0; i < betCounts.size(); ++i) {
             Player& player = game.players[i];
@@ -41,7 +42,7 @@ struct RecordGame {
         return setup;
     }
 
-    // The lines a player's block should print, as written out by hand.
+    // The lines a player's block should print, spelled out independently of the game's formats.
     std::vector<std::string> block(int number) const {
         const Player& player = vg.game->players[static_cast<std::size_t>(number - 1)];
         std::vector<std::string> lines = {
