@@ -4,9 +4,6 @@
 
 namespace hoofbeat {
 
-int askRaceCount(Game&) { return 1; }
-int askPlayerCount(Game&) { return 1; }
-void askPlayerNames(Game&) {}
 std::array<HorseEntry, horsesPerRace> makeNewBlock(Game&) { return {}; }
 void chooseRaceBlocks(Game&) {}
 void openHorsesFile(Game&) {}
