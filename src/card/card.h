@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace hoofbeat {
 
@@ -25,5 +26,8 @@ struct Race {
     std::string trackCondition;                      // "slow", "normal", "sloppy", "fast"
     int distance = 600;                              // 600, 675 or 750 track units
 };
+
+// The odds fraction (numerator, denominator) the card shows for an odds value.
+std::pair<std::int16_t, std::int16_t> oddsFraction(float oddsValue);
 
 }  // namespace hoofbeat

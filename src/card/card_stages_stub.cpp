@@ -4,7 +4,6 @@
 
 namespace hoofbeat {
 
-std::array<HorseEntry, horsesPerRace> makeNewBlock(Game&) { return {}; }
 void chooseRaceBlocks(Game&) {}
 void openHorsesFile(Game&) {}
 std::array<HorseEntry, horsesPerRace> readBlock(Game&, int) { return {}; }
