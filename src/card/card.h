@@ -30,4 +30,17 @@ struct Race {
 // The odds fraction (numerator, denominator) the card shows for an odds value.
 std::pair<std::int16_t, std::int16_t> oddsFraction(float oddsValue);
 
+// One record of the horses file: 32 bytes, little-endian, no header.
+inline constexpr std::size_t namePart1Width = 11;
+inline constexpr std::size_t namePart2Width = 9;
+inline constexpr std::size_t horseRecordSize = 32;
+inline constexpr std::size_t horsesFileRecords = horsesPerRace * blocksInHorsesFile;
+using HorseRecord = std::array<unsigned char, horseRecordSize>;
+
+HorseRecord encodeHorse(const HorseEntry& horse);
+// The name parts come back with their fill blanks.
+HorseEntry decodeHorse(const HorseRecord& record);
+// A horse a race can run: a whole rating 10..333 and a positive, finite odds value.
+bool raceableHorse(const HorseEntry& horse);
+
 }  // namespace hoofbeat

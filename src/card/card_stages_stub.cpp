@@ -4,11 +4,6 @@
 
 namespace hoofbeat {
 
-void chooseRaceBlocks(Game&) {}
-void openHorsesFile(Game&) {}
-std::array<HorseEntry, horsesPerRace> readBlock(Game&, int) { return {}; }
-void writeNewBlock(Game&, int) {}
-void closeHorsesFile(Game&) {}
 void chooseCardMode(Game&) {}
 void showRaceHeader(Game&) {}
 
