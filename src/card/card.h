@@ -2,9 +2,12 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace hoofbeat {
+
+struct Game;
 
 inline constexpr int horsesPerRace = 8;
 inline constexpr int blocksInHorsesFile = 25;
@@ -42,5 +45,15 @@ HorseRecord encodeHorse(const HorseEntry& horse);
 HorseEntry decodeHorse(const HorseRecord& record);
 // A horse a race can run: a whole rating 10..333 and a positive, finite odds value.
 bool raceableHorse(const HorseEntry& horse);
+
+// How a card line shows a name: the visible first part right-aligned in 11
+// columns, so that the two parts always meet at the same column, and the
+// second part as stored, blank-filled to 9 columns, with two blanks after it.
+std::string firstNameField(std::string_view namePart1);
+std::string secondNameField(std::string_view namePart2);
+
+// Prints races 1 to raceCount on the printer, reading each race's block.
+// False when the printer failed; printing stops at the failed line.
+bool printWholeCard(Game& game);
 
 }  // namespace hoofbeat
