@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,7 +77,9 @@ Lines expectedCard(const KnownCard& card, int races) {
     Lines lines = {"NUMBER            NAME        ODDS *   * NUMBER            NAME        ODDS",
                    "++++++            ++++        +++++*   *+++++++            ++++        ++++"};
     const std::string gap(9, ' ');
-    auto title = [&](int race) { return std::string(11, ' ') + "RACE NUMBER  " + std::to_string(race) + " " + gap + "*   *"; };
+    auto title = [&](int race) {
+        return std::string(11, ' ') + "RACE NUMBER  " + std::to_string(race) + " " + gap + "*   *";
+    };
     for (int left = 1; left < races; left += 2) {
         lines.push_back(title(left) + std::string(12, ' ') + "RACE NUMBER  " + std::to_string(left + 1) + " ");
         for (int j = 1; j <= 8; ++j) {
@@ -187,7 +191,10 @@ TEST(RacingForm, PausesHalfASecondInsideAPairLineAndAfterEveryHorseLine) {
         const std::string ev = event["ev"].str();
         if (ev == "printer") order += 'P';
         if (ev == "formfeed") order += 'F';
-        if (ev == "pause") order += event["seconds"].number() == 0.5 ? "." : "(" + std::to_string(static_cast<int>(event["seconds"].number())) + ")";
+        if (ev == "pause") {
+            const double seconds = event["seconds"].number();
+            order += seconds == 0.5 ? "." : "(" + std::to_string(static_cast<int>(seconds)) + ")";
+        }
     }
     std::string pair, alone;
     for (int j = 0; j < 8; ++j) pair += ".P.";

@@ -94,7 +94,8 @@ void openHorsesFile(Game& game) {
     const auto bytesRead = static_cast<std::size_t>(file.gcount());
     file.clear();
 
-    // Consecutive replaced blocks go back in one write.
+    // Consecutive replaced blocks go back in one write; the step past the
+    // last block closes the last run.
     int firstReplaced = 0;
     for (int block = 1; block <= blocksInHorsesFile + 1; ++block) {
         const bool replace = block <= blocksInHorsesFile && !goodBlock(image, bytesRead, block);

@@ -57,8 +57,8 @@ void chooseCardMode(Game& game) {
     printAt(p, 3, 1, "            HORSES' NAMES AND BETTING ODDS");
     printLine(p, "            ******************************");
     waitForMusic(p, 5);
-    printAt(p, 7, 1, "   PRESS  (p)  to (p)rint out listing of  all " + numericForm(static_cast<float>(game.raceCount)) +
-                         " races");
+    const std::string races = numericForm(static_cast<float>(game.raceCount));
+    printAt(p, 7, 1, "   PRESS  (p)  to (p)rint out listing of  all " + races + " races");
     printLine(p);
     printLine(p);
     printLine(p, "   PRESS  (v)  to (v)iew listing one race at a time on the screen ");
