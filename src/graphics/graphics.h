@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <string_view>
 
+#include "graphics/draw_macro.h"
 #include "platform/graphics_screen.h"
 
 namespace hoofbeat {
@@ -11,5 +13,38 @@ struct HorseImages {
     std::array<GraphicsImage, 8> strideA{};
     std::array<GraphicsImage, 8> strideB{};
 };
+
+// The two gallop positions of a horse figure.
+enum class Stride { A, B };
+
+// A rectangle of the graphics screen, both corners included.
+struct PixelRect {
+    int x0, y0, x1, y1;
+};
+
+// Where the figures are drawn, captured and erased, and where the title puts
+// them, for one display type.
+struct FigureLayout {
+    std::string_view scale;  // the figure's first draw string: scale and start point
+    PixelRect strideCapture;
+    PixelRect blankCapture;
+    int eraseX, eraseY;  // where the blank image is put to wipe a drawn figure
+    int rowStep;         // of the title columns
+    int secondColumnX;   // of the title's column of second positions
+};
+
+GraphicsImage captureRect(const GraphicsScreen& screen, const PixelRect& rect);
+
+// 'c' is the colour adapter; every other display type is the monochrome one.
+const FigureLayout& figureLayout(char displayType);
+
+// Draws horse number (1 to 8) in the given gallop position at the capture
+// area, lit over whatever the screen holds.
+void drawHorseFigure(GraphicsScreen& screen, DrawState& draw, const FigureLayout& layout, Stride stride, int number);
+
+// Draws the figure, captures it, and wipes the capture area again with blank,
+// so that the area never holds two figures.
+GraphicsImage makeStrideImage(GraphicsScreen& screen, DrawState& draw, const FigureLayout& layout,
+                              const GraphicsImage& blank, Stride stride, int number);
 
 }  // namespace hoofbeat
