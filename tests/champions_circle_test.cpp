@@ -32,10 +32,22 @@ std::vector<std::string> emptyCircle() {
         {4, "                          player's          amount      amount  horse's   date"},
         {5, "                            name             won         bet     odds    played"},
         {6, "                          ^^^^^^^           ^^^^^^      ^^^^^^  ^^^^^^^  ^^^^^^"},
-        {7, "- THIS RACING CARD -"}, {8, "   highest payoff"}, {9, "   on a single bet"}, {10, separator},
-        {11, "    - ALL TIME -"}, {12, "   highest payoff"}, {13, "   on a single bet"}, {14, separator},
-        {15, "    - ALL TIME -"}, {16, "   most won on an"}, {17, "  entire racing card"}, {18, separator},
-        {19, "    - ALL TIME -"}, {20, "   most lost on an"}, {21, "  entire racing card"}, {22, separator},
+        {7, "- THIS RACING CARD -"},
+        {8, "   highest payoff"},
+        {9, "   on a single bet"},
+        {10, separator},
+        {11, "    - ALL TIME -"},
+        {12, "   highest payoff"},
+        {13, "   on a single bet"},
+        {14, separator},
+        {15, "    - ALL TIME -"},
+        {16, "   most won on an"},
+        {17, "  entire racing card"},
+        {18, separator},
+        {19, "    - ALL TIME -"},
+        {20, "   most lost on an"},
+        {21, "  entire racing card"},
+        {22, separator},
         {24, "                     HIT ANY KEY TO CONTINUE !"},
     };
     std::vector<std::string> screen(25, std::string(80, ' '));
@@ -77,7 +89,8 @@ TEST(WinnersCircle, EntriesFillEachBlockFromItsFirstLabelRowWithTheirRankInTheLi
     game.cardBook.lists[0][0] = ChampionRecord{"ACE", 27, 5, 5, 1, "01-02-90"};
     game.cardBook.lists[0][1] = ChampionRecord{"BOB", 9.9f, 2, 11, 2, "01-02-90"};
     game.allTime.lists[0] = {ChampionRecord{"ZED         ", 1234.5f, 100, 13, 4, "12-31-89"},
-                             ChampionRecord{"ACE", 27, 5, 5, 1, "01-02-90"}, ChampionRecord{"YUL", 20, 10, 1, 1, "03-03-88"}};
+                             ChampionRecord{"ACE", 27, 5, 5, 1, "01-02-90"},
+                             ChampionRecord{"YUL", 20, 10, 1, 1, "03-03-88"}};
     game.allTime.lists[1][0] = ChampionRecord{"ACE", 25, 0, 0, 0, "01-02-90"};
     // Ranks are counted in the list: an entry after an empty rank keeps its number.
     game.allTime.lists[2][1] = ChampionRecord{"BOB", 18, 0, 0, 0, "01-02-90"};
@@ -97,8 +110,8 @@ TEST(WinnersCircle, EntriesFillEachBlockFromItsFirstLabelRowWithTheirRankInTheLi
     set(19, {{24, "2."}, {27, "BOB"}, {40, "     $18.00"}, {72, "01-02-90"}});
     auto trace = vg.trace();
     EXPECT_EQ(screenOf(eventsOf(trace, "input").at(0)), expected);
-    EXPECT_EQ(pausesOf(trace), (std::vector<double>{0.5, 0.5, 0.5, 0.5, 1, 0.25, 0.25, 1, 0.25, 0.25, 0.25, 1, 0.25, 1,
-                                                    0.25}));
+    EXPECT_EQ(pausesOf(trace),
+              (std::vector<double>{0.5, 0.5, 0.5, 0.5, 1, 0.25, 0.25, 1, 0.25, 0.25, 0.25, 1, 0.25, 1, 0.25}));
 }
 
 TEST(ViewChampionsQuestion, WaitsForTheTuneAsksBelowTheCursorAndTakesOnlyLowerCase) {

@@ -20,9 +20,7 @@ ChampionRecord entry(const std::string& name, float amount, float amountBet = 0)
     return ChampionRecord{name, amount, amountBet, 3, 2, "05-06-91"};
 }
 
-std::vector<float> amounts(const ChampionList& list) {
-    return {list[0].amount, list[1].amount, list[2].amount};
-}
+std::vector<float> amounts(const ChampionList& list) { return {list[0].amount, list[1].amount, list[2].amount}; }
 
 Bytes bytesOf(const ChampionRecord& record) {
     const ChampionRecordBytes bytes = encodeChampionRecord(record);
@@ -35,8 +33,8 @@ Bytes readAll(const std::filesystem::path& path) {
 }
 
 void writeAll(const std::filesystem::path& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 Bytes recordBytes(const Bytes& file, int record) {
@@ -60,10 +58,10 @@ Bytes fileWith(const std::map<int, ChampionRecord>& records) {
 TEST(CardLists, AnOfferTakesTheFirstRankItBeatsAndEqualAmountsKeepTheirOrder) {
     ChampionBook book;
     offerToCardList(book, 1, entry("A", 10));
-    offerToCardList(book, 1, entry("B", 0));     // a losing ticket never enters
-    offerToCardList(book, 1, entry("C", 10));    // equal: after the first one offered
+    offerToCardList(book, 1, entry("B", 0));   // a losing ticket never enters
+    offerToCardList(book, 1, entry("C", 10));  // equal: after the first one offered
     offerToCardList(book, 1, entry("D", 12));
-    offerToCardList(book, 1, entry("E", 9.99f)); // no rank left that it beats
+    offerToCardList(book, 1, entry("E", 9.99f));  // no rank left that it beats
     offerToCardList(book, 2, entry("F", -4));
     offerToCardList(book, 3, entry("G", 4, 7));
     EXPECT_EQ(amounts(book.lists[0]), (std::vector<float>{12, 10, 10}));
@@ -83,15 +81,14 @@ TEST(RecordDate, KeepsMonthDayAndTheLastTwoDigitsOfTheYear) {
 // ---------------------------------------------------------------- the record layout
 
 TEST(ChampionRecordLayout, IsFortyLittleEndianBytes) {
-    const Bytes expected = {0x41, 0x43, 0x45, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
-                            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x3B, 0x40,
-                            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x14, 0x40,
-                            0x05, 0x00, 0x01, 0x00,
-                            0x30, 0x31, 0x2D, 0x30, 0x32, 0x2D, 0x39, 0x30};
+    const Bytes expected = {0x41, 0x43, 0x45, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x00, 0x00,
+                            0x00, 0x00, 0x00, 0x00, 0x3B, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x14, 0x40,
+                            0x05, 0x00, 0x01, 0x00, 0x30, 0x31, 0x2D, 0x30, 0x32, 0x2D, 0x39, 0x30};
     EXPECT_EQ(bytesOf(ChampionRecord{"ACE", 27, 5, 5, 1, "01-02-90"}), expected);
     // Negative odds and a long name: two's complement, and the name cut to its 12 bytes.
     const Bytes odd = bytesOf(ChampionRecord{"ABCDEFGHIJKLMN", 0.1f, 0, -2, 300, ""});
-    EXPECT_EQ(Bytes(odd.begin(), odd.begin() + 12), Bytes({'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L'}));
+    EXPECT_EQ(Bytes(odd.begin(), odd.begin() + 12),
+              Bytes({'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L'}));
     EXPECT_EQ(Bytes(odd.begin() + 28, odd.begin() + 32), Bytes({0xFE, 0xFF, 0x2C, 0x01}));
     EXPECT_EQ(Bytes(odd.begin() + 32, odd.end()), Bytes(8, ' '));
     // 0.1f widened to double exactly: 0x3FB99999A0000000.
@@ -104,11 +101,12 @@ TEST(ChampionRecordLayout, ReadsBackWhatItWroteAndDamagedAmountsAsEmptyEntries) 
     EXPECT_EQ(back.name, "ACE         ");
     EXPECT_EQ(bytesOf(back), bytesOf(ace));
 
-    for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -5.0,
-                       1e300}) {
+    for (double bad :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -5.0, 1e300}) {
         ChampionRecordBytes bytes = encodeChampionRecord(ace);
         const auto bits = std::bit_cast<std::uint64_t>(bad);
-        for (int i = 0; i < 8; ++i) bytes[static_cast<std::size_t>(12 + i)] = static_cast<unsigned char>(bits >> (8 * i));
+        for (int i = 0; i < 8; ++i)
+            bytes[static_cast<std::size_t>(12 + i)] = static_cast<unsigned char>(bits >> (8 * i));
         const ChampionRecord read = decodeChampionRecord(bytes);
         EXPECT_EQ(read.amount, 0) << bad;
         EXPECT_EQ(bytesOf(read), bytesOf(ChampionRecord{})) << bad;
@@ -127,8 +125,12 @@ protected:
 };
 
 TEST_F(ChampionFile, MergesTheCardIntoTheAllTimeListsAndKeepsWhatWasPushedOff) {
-    writeAll(file(), fileWith({{1, entry("FIRST", 50)}, {2, entry("SECOND", 40)}, {3, entry("THIRD", 30)},
-                               {4, entry("OLDER", 20)}, {5, entry("WON", 12)}, {8, entry("GONE", 1)},
+    writeAll(file(), fileWith({{1, entry("FIRST", 50)},
+                               {2, entry("SECOND", 40)},
+                               {3, entry("THIRD", 30)},
+                               {4, entry("OLDER", 20)},
+                               {5, entry("WON", 12)},
+                               {8, entry("GONE", 1)},
                                {13, ChampionRecord{"", 1000, 900, 0, 0, ""}}}));
     offerToCardList(game.cardBook, 1, entry("CARD45", 45));
     offerToCardList(game.cardBook, 1, entry("CARD35", 35));

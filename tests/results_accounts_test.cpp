@@ -24,7 +24,8 @@ std::string placed(const std::map<int, std::string>& texts) {
 // The whole text screen: the given rows, blanks elsewhere.
 Screen screenWith(const std::map<int, std::string>& rows) {
     Screen screen(25, std::string(80, ' '));
-    for (const auto& [row, text] : rows) screen[static_cast<std::size_t>(row - 1)] = text.size() == 80 ? text : placed({{1, text}});
+    for (const auto& [row, text] : rows)
+        screen[static_cast<std::size_t>(row - 1)] = text.size() == 80 ? text : placed({{1, text}});
     return screen;
 }
 
@@ -56,7 +57,9 @@ double musicEnd(const std::vector<Json>& trace) {
     return end;
 }
 
-Bet bet(float amount, int horse, int kind) { return Bet{amount, static_cast<float>(horse), std::string(1, "wps"[kind - 1]), kind}; }
+Bet bet(float amount, int horse, int kind) {
+    return Bet{amount, static_cast<float>(horse), std::string(1, "wps"[kind - 1]), kind};
+}
 
 const std::vector<std::string> farewellLines = {
     "                      PLEASE DRIVE HOME SAFELY !",
@@ -107,10 +110,10 @@ TEST(Settlement, EachPositionAndKindReturnsItsPriceOrNothing) {
         float returned;  // for a 4-dollar ticket
     };
     const Case cases[] = {
-        {4, 1, 20}, {4, 2, 12}, {4, 3, 8},  // the winner
-        {7, 1, 0},  {7, 2, 16}, {7, 3, 10}, // second
-        {2, 1, 0},  {2, 2, 0},  {2, 3, 6},  // third
-        {1, 1, 0},  {1, 2, 0},  {1, 3, 0},  // fourth or worse
+        {4, 1, 20}, {4, 2, 12}, {4, 3, 8},   // the winner
+        {7, 1, 0},  {7, 2, 16}, {7, 3, 10},  // second
+        {2, 1, 0},  {2, 2, 0},  {2, 3, 6},   // third
+        {1, 1, 0},  {1, 2, 0},  {1, 3, 0},   // fourth or worse
     };
     for (const Case& c : cases) {
         EXPECT_EQ(betReturn(bet(4, c.horse, c.kind), order, prices), c.returned) << c.horse << " kind " << c.kind;
@@ -121,7 +124,8 @@ TEST(Settlement, EachPositionAndKindReturnsItsPriceOrNothing) {
 
 class SettlementScreen : public ::testing::Test {
 protected:
-    explicit SettlementScreen(const std::string& keys = "  ") : vg(keys, VirtualMachineSetup{43200, "01-02-1990", {}, {}, {}}) {
+    explicit SettlementScreen(const std::string& keys = "  ")
+        : vg(keys, VirtualMachineSetup{43200, "01-02-1990", {}, {}, {}}) {
         game.race.number = 2;
         game.finishOrder = {4, 7, 2};
         for (int j = 1; j <= horsesPerRace; ++j) {
@@ -292,10 +296,17 @@ TEST_F(EndOfCardViewing, AsksAfterTheTuneThenWritesTheFileShowsTheCircleTheBooks
 
     const Screen circle = screenOf(inputs[2]);
     EXPECT_EQ(circle[0], placed({{1, "              THE WINNER'S CIRCLE ----- CHAMPION BETTORS !"}}));
-    EXPECT_EQ(circle[6], placed({{1, "- THIS RACING CARD -"}, {24, "1."}, {27, "ALICE"}, {40, "     $27.00"},
-                                 {52, "      $5.00"}, {66, " 5:1"}, {72, "01-02-90"}}));
-    EXPECT_EQ(circle[14], placed({{1, "    - ALL TIME -"}, {24, "1."}, {27, "ALICE"}, {40, "     $25.50"}, {72, "01-02-90"}}));
-    EXPECT_EQ(circle[18], placed({{1, "    - ALL TIME -"}, {24, "1."}, {27, "BOB"}, {40, "     $18.00"}, {72, "01-02-90"}}));
+    EXPECT_EQ(circle[6], placed({{1, "- THIS RACING CARD -"},
+                                 {24, "1."},
+                                 {27, "ALICE"},
+                                 {40, "     $27.00"},
+                                 {52, "      $5.00"},
+                                 {66, " 5:1"},
+                                 {72, "01-02-90"}}));
+    EXPECT_EQ(circle[14],
+              placed({{1, "    - ALL TIME -"}, {24, "1."}, {27, "ALICE"}, {40, "     $25.50"}, {72, "01-02-90"}}));
+    EXPECT_EQ(circle[18],
+              placed({{1, "    - ALL TIME -"}, {24, "1."}, {27, "BOB"}, {40, "     $18.00"}, {72, "01-02-90"}}));
     EXPECT_EQ(circle[19], placed({{1, "   most lost on an"}}));
     EXPECT_EQ(plays[1]["music"].str(), "mb o3  t55 l4el8g.l16gl8cdecl8dl16d.l32dl8dl16ed cl32cd l16ec l4d");
 
@@ -303,20 +314,27 @@ TEST_F(EndOfCardViewing, AsksAfterTheTuneThenWritesTheFileShowsTheCircleTheBooks
     const Screen last = screenOf(inputs[3]);
     const std::string farewell = last[13];
     EXPECT_EQ(std::count_if(farewellLines.begin(), farewellLines.end(),
-                            [&](const std::string& line) { return placed({{1, line}}) == farewell; }),
+                            [&](const std::string& line) {
+                                return placed({{1, line}}) == farewell;
+                            }),
               1);
-    EXPECT_EQ(last, screenWith({
-                        {3, "              THIS RACING CARD                             ALL TIME"},
-                        {4, "              ****************                             ********"},
-                        {6, placed({{1, "track took in  ---                           track took in  ---"},
-                                    {21, "     $60.00"}, {66, "     $60.00"}})},
-                        {8, placed({{1, "track paid out ---                           track paid out ---"},
-                                    {21, "     $67.50"}, {66, "     $67.50"}})},
-                        {10, placed({{1, "TRACK LOST     ---"}, {21, "      $7.50"}, {46, "TRACK LOST     ---"}, {66, "      $7.50"}})},
-                        {14, farewell},
-                        {19, "                     HIT ANY KEY TO EXIT THE GAME !"},
-                        {20, "                     ****************************"},
-                    }));
+    EXPECT_EQ(
+        last,
+        screenWith({
+            {3, "              THIS RACING CARD                             ALL TIME"},
+            {4, "              ****************                             ********"},
+            {6, placed({{1, "track took in  ---                           track took in  ---"},
+                        {21, "     $60.00"},
+                        {66, "     $60.00"}})},
+            {8, placed({{1, "track paid out ---                           track paid out ---"},
+                        {21, "     $67.50"},
+                        {66, "     $67.50"}})},
+            {10,
+             placed({{1, "TRACK LOST     ---"}, {21, "      $7.50"}, {46, "TRACK LOST     ---"}, {66, "      $7.50"}})},
+            {14, farewell},
+            {19, "                     HIT ANY KEY TO EXIT THE GAME !"},
+            {20, "                     ****************************"},
+        }));
     EXPECT_EQ(plays[3]["music"].str(), "mb t180 l8");
     EXPECT_EQ(eventsOf(trace, "key").size(), 4u);
 }
@@ -331,7 +349,8 @@ TEST_F(EndOfCardNotViewing, GoesStraightToTheBooksButStillUpdatesTheFile) {
     auto trace = vg.trace();
     auto inputs = eventsOf(trace, "input");
     ASSERT_EQ(inputs.size(), 2u);
-    EXPECT_EQ(screenOf(inputs[1])[2], placed({{1, "              THIS RACING CARD                             ALL TIME"}}));
+    EXPECT_EQ(screenOf(inputs[1])[2],
+              placed({{1, "              THIS RACING CARD                             ALL TIME"}}));
     auto plays = eventsOf(trace, "play");
     ASSERT_EQ(plays.size(), 3u);  // the tune after the race, then the books' lead-in and tune
     EXPECT_EQ(plays[1]["music"].str(), "mb t180 l8");
@@ -371,17 +390,20 @@ TEST(TrackBooks, VerdictsCarryTheSignAndDifferencesShowPositive) {
         game.allTime.tookIn = c.allTime.tookIn;
         game.allTime.paidOut = c.allTime.paidOut;
         showTrackBooks(game);
-        EXPECT_EQ(screenOf(vg),
-                  screenWith({
-                      {3, "              THIS RACING CARD                             ALL TIME"},
-                      {4, "              ****************                             ********"},
-                      {6, placed({{1, "track took in  ---                           track took in  ---"},
-                                  {21, c.card.tookInText}, {66, c.allTime.tookInText}})},
-                      {8, placed({{1, "track paid out ---                           track paid out ---"},
-                                  {21, c.card.paidOutText}, {66, c.allTime.paidOutText}})},
-                      {10, placed({{1, c.card.verdict}, {21, c.card.difference},
-                                   {46, c.allTime.verdict}, {66, c.allTime.difference}})},
-                  }))
+        EXPECT_EQ(screenOf(vg), screenWith({
+                                    {3, "              THIS RACING CARD                             ALL TIME"},
+                                    {4, "              ****************                             ********"},
+                                    {6, placed({{1, "track took in  ---                           track took in  ---"},
+                                                {21, c.card.tookInText},
+                                                {66, c.allTime.tookInText}})},
+                                    {8, placed({{1, "track paid out ---                           track paid out ---"},
+                                                {21, c.card.paidOutText},
+                                                {66, c.allTime.paidOutText}})},
+                                    {10, placed({{1, c.card.verdict},
+                                                 {21, c.card.difference},
+                                                 {46, c.allTime.verdict},
+                                                 {66, c.allTime.difference}})},
+                                }))
             << c.card.tookInText << c.card.paidOutText;
         auto plays = eventsOf(vg.trace(), "play");
         ASSERT_EQ(plays.size(), 2u);

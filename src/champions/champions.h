@@ -10,12 +10,12 @@ struct Game;
 
 // One entry of a record list, and one record of players.dat.
 struct ChampionRecord {
-    std::string name;           // up to 12 characters
-    float amount = 0;           // 0 means an empty entry
+    std::string name;  // up to 12 characters
+    float amount = 0;  // 0 means an empty entry
     float amountBet = 0;
     std::int16_t oddsNumerator = 0;
     std::int16_t oddsDenominator = 0;
-    std::string datePlayed;     // mm-dd-yy
+    std::string datePlayed;  // mm-dd-yy
 };
 
 inline constexpr int championCategories = 3;  // single payoff, most won, most lost

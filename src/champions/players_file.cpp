@@ -31,7 +31,8 @@ constexpr std::size_t championFileSize = championRecordSize * championFileRecord
 using FileBytes = std::array<unsigned char, championFileSize>;
 
 void putText(ChampionRecordBytes& bytes, std::size_t offset, std::size_t size, std::string_view text) {
-    for (std::size_t i = 0; i < size; ++i) bytes[offset + i] = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[offset + i] = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
 }
 
 void putLittleEndian(ChampionRecordBytes& bytes, std::size_t offset, std::size_t size, std::uint64_t value) {

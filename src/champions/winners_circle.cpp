@@ -32,9 +32,9 @@ void showEntry(Platform& p, int row, std::size_t rank, const ChampionRecord& ent
     if (showsTicket) {
         printAtContinued(p, row, 52, moneyFormat(entry.amountBet));
         // Only the last digit of the denominator fits; the game's odds never need more.
-        printAtContinued(p, row, 66,
-                         twoDigitFormat(entry.oddsNumerator) + ":" +
-                             numericText(static_cast<float>(entry.oddsDenominator)).back());
+        printAtContinued(
+            p, row, 66,
+            twoDigitFormat(entry.oddsNumerator) + ":" + numericText(static_cast<float>(entry.oddsDenominator)).back());
     }
     printAt(p, row, 72, entry.datePlayed);
     pause(p, 0.25);

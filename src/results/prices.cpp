@@ -34,7 +34,8 @@ RacePayoffs computePrices(const std::array<float, 3>& oddsValues, const WholeDra
     prices.place1 = withFloor(placeFactor(draw) * prices.win1, placeFloor);
     prices.show1 = showBelow(prices.place1, [&] { return withFloor(showFactor(draw) * prices.win1, showFloor); });
     prices.place2 = withFloor(placeFactor(draw) * priceFactor * second, placeFloor);
-    prices.show2 = showBelow(prices.place2, [&] { return withFloor(showFactor(draw) * priceFactor * second, showFloor); });
+    prices.show2 =
+        showBelow(prices.place2, [&] { return withFloor(showFactor(draw) * priceFactor * second, showFloor); });
     prices.show3 = withFloor(showFactor(draw) * priceFactor * oddsValues[2], showFloor);
     return prices;
 }
@@ -44,7 +45,8 @@ void computePayoffs(Game& game) {
     for (std::size_t k = 0; k < oddsValues.size(); ++k) {
         oddsValues[k] = game.race.horses[static_cast<std::size_t>(game.finishOrder[k] - 1)].oddsValue;
     }
-    game.payoffs = computePrices(oddsValues, [&game](int low, int count) { return drawWhole(game.random, low, count); });
+    game.payoffs =
+        computePrices(oddsValues, [&game](int low, int count) { return drawWhole(game.random, low, count); });
 }
 
 }  // namespace hoofbeat
