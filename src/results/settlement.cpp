@@ -20,7 +20,7 @@ constexpr std::array<std::array<float RacePayoffs::*, 3>, 3> priceTable{{
 
 void showEarnings(Game& game, const Player& player) {
     Platform& p = game.platform;
-    printAt(p, 14, 1,
+    printAt(p, firstEarningsRow, 1,
             repeated(' ', 10) + player.name + "  -------- EARNINGS FOR RACE NUMBER " +
                 numericForm(static_cast<float>(game.race.number)));
     printAt(p, 16, 1, "THIS RACE BET ----  " + moneyFormat(player.raceBet));
@@ -64,7 +64,6 @@ void resetAccounts(Game& game) {
 float betReturn(const Bet& bet, const std::array<int, 3>& finishOrder, const RacePayoffs& payoffs) {
     for (std::size_t position = 0; position < finishOrder.size(); ++position) {
         if (bet.horse != static_cast<float>(finishOrder[position])) continue;
-        if (bet.kind < 1 || bet.kind > 3) return 0;
         float RacePayoffs::*price = priceTable[position][static_cast<std::size_t>(bet.kind - 1)];
         return price == nullptr ? 0.0f : bet.amount * (payoffs.*price) / 2;
     }
