@@ -2,8 +2,12 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace hoofbeat {
+
+struct Game;
 
 inline constexpr int horsesPerRace = 8;
 inline constexpr int blocksInHorsesFile = 25;
@@ -25,5 +29,31 @@ struct Race {
     std::string trackCondition;                      // "slow", "normal", "sloppy", "fast"
     int distance = 600;                              // 600, 675 or 750 track units
 };
+
+// The odds fraction (numerator, denominator) the card shows for an odds value.
+std::pair<std::int16_t, std::int16_t> oddsFraction(float oddsValue);
+
+// One record of the horses file: 32 bytes, little-endian, no header.
+inline constexpr std::size_t namePart1Width = 11;
+inline constexpr std::size_t namePart2Width = 9;
+inline constexpr std::size_t horseRecordSize = 32;
+inline constexpr std::size_t horsesFileRecords = horsesPerRace * blocksInHorsesFile;
+using HorseRecord = std::array<unsigned char, horseRecordSize>;
+
+HorseRecord encodeHorse(const HorseEntry& horse);
+// The name parts come back with their fill blanks.
+HorseEntry decodeHorse(const HorseRecord& record);
+// A horse a race can run: a whole rating 10..333 and a positive, finite odds value.
+bool raceableHorse(const HorseEntry& horse);
+
+// How a card line shows a name: the visible first part right-aligned in 11
+// columns, so that the two parts always meet at the same column, and the
+// second part as stored, blank-filled to 9 columns, with two blanks after it.
+std::string firstNameField(std::string_view namePart1);
+std::string secondNameField(std::string_view namePart2);
+
+// Prints races 1 to raceCount on the printer, reading each race's block.
+// False when the printer failed; printing stops at the failed line.
+bool printWholeCard(Game& game);
 
 }  // namespace hoofbeat

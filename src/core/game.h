@@ -89,6 +89,7 @@ void showRaceHeader(Game& game);
 
 // Betting.
 void enterBets(Game& game);
+void askBetRecord(Game& game);  // the printed-record question, asked at the first race only
 void printBetRecord(Game& game);
 
 // The race.
