@@ -201,14 +201,31 @@ struct PauseCase {
     const char* condition;
     bool inStretch;
     char displayType;
-    double first, second;
+    std::vector<double> first, second;  // the pauses after each frame, in order
 };
 
+std::vector<std::string> pauseWords(const std::vector<double>& seconds) {
+    std::vector<std::string> words;
+    char text[32];
+    for (double s : seconds) {
+        std::snprintf(text, sizeof text, "pause %.6g", s);
+        words.push_back(text);
+    }
+    return words;
+}
+
+// A sloppy stretch adds a pause of its own after each frame's pause.
 TEST(ShowCourseStep, PausesFollowTheShownConditionAndTheDisplaysFactor) {
     const PauseCase cases[] = {
-        {"normal", false, 'c', 0.195, 0.39},  {"normal", true, 'h', 0.12, 0.24},   {"fast", false, 'c', 0.13, 0.26},
-        {"fast", true, 'h', 0.08, 0.16},      {"slow", true, 'c', 0.273, 0.546},   {"slow", false, 'h', 0.168, 0.336},
-        {"sloppy", false, 'c', 0.273, 0.546}, {"sloppy", true, 'c', 0.312, 0.624}, {"sloppy", true, 'h', 0.192, 0.384},
+        {"normal", false, 'c', {0.195}, {0.39}},
+        {"normal", true, 'h', {0.12}, {0.24}},
+        {"fast", false, 'c', {0.13}, {0.26}},
+        {"fast", true, 'h', {0.08}, {0.16}},
+        {"slow", true, 'c', {0.273}, {0.546}},
+        {"slow", false, 'h', {0.168}, {0.336}},
+        {"sloppy", false, 'c', {0.273}, {0.546}},
+        {"sloppy", true, 'c', {0.273, 0.039}, {0.546, 0.078}},
+        {"sloppy", true, 'h', {0.168, 0.024}, {0.336, 0.048}},
     };
     for (const PauseCase& c : cases) {
         SCOPED_TRACE(std::string(c.condition) + (c.inStretch ? " stretch " : " ") + c.displayType);
@@ -216,11 +233,11 @@ TEST(ShowCourseStep, PausesFollowTheShownConditionAndTheDisplaysFactor) {
         screen.game.race.trackCondition = c.condition;
         enterGraphicsScreen(screen.game);
         showCourseStep(screen.game, c.inStretch);
-        const std::vector<std::string> steps = timeline(screen.trace());
-        char first[32], second[32];
-        std::snprintf(first, sizeof first, "pause %.6g", c.first);
-        std::snprintf(second, sizeof second, "pause %.6g", c.second);
-        EXPECT_EQ(steps, (std::vector<std::string>{"tone 140 0.5", first, "tone 110 0.25", second}));
+        std::vector<std::string> expected{"tone 140 0.5"};
+        for (const std::string& word : pauseWords(c.first)) expected.push_back(word);
+        expected.push_back("tone 110 0.25");
+        for (const std::string& word : pauseWords(c.second)) expected.push_back(word);
+        EXPECT_EQ(timeline(screen.trace()), expected);
     }
 }
 

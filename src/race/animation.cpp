@@ -15,13 +15,16 @@ struct StepPauses {
     float first, second;
 };
 
-// A heavy track slows the frames; a sloppy stretch a little more.
-StepPauses stepPauses(const std::string& condition, bool inStretch) {
+// A heavy track slows the frames.
+StepPauses stepPauses(const std::string& condition) {
     if (condition == "normal") return {0.15f, 0.3f};
     if (condition == "fast") return {0.1f, 0.2f};
-    if (condition == "sloppy" && inStretch) return {0.21f + 0.03f, 0.42f + 0.06f};
     return {0.21f, 0.42f};
 }
+
+// In a sloppy stretch each frame's pause is followed by a further one of its
+// own, counted in whole ticks by itself.
+constexpr StepPauses sloppyStretchPauses{0.03f, 0.06f};
 
 int pixel(double x) { return static_cast<int>(std::lround(x)); }
 
@@ -59,15 +62,18 @@ void callTheStart(Platform& p) {
 void showCourseStep(Game& game, bool inStretch) {
     Platform& p = game.platform;
     const float factor = game.frameDelayFactor;
-    const StepPauses pauses = stepPauses(game.race.trackCondition, inStretch);
+    const StepPauses pauses = stepPauses(game.race.trackCondition);
+    const bool sloppyStretch = inStretch && game.race.trackCondition == "sloppy";
 
     drawFrame(game, &Lane::previousPosition, &Lane::midPosition, Stride::A);
     playTone(p, 140, 0.5);
     pause(p, pauses.first * factor);
+    if (sloppyStretch) pause(p, sloppyStretchPauses.first * factor);
 
     drawFrame(game, &Lane::midPosition, &Lane::position, Stride::B);
     playTone(p, 110, 0.25);
     pause(p, pauses.second * factor);
+    if (sloppyStretch) pause(p, sloppyStretchPauses.second * factor);
 }
 
 void runRaceAnimation(Game& game) {
