@@ -1,0 +1,24 @@
+#pragma once
+#include <SDL.h>
+
+#include <string>
+
+namespace hoofbeat {
+
+// What one SDL event means to the game's machine.
+struct EventOutcome {
+    std::string keys;  // for the keyboard queue, in order: Latin-1 characters, Enter 13, Backspace 8
+    bool quit = false;  // the window was closed, Ctrl-C, or the process was told to stop
+    bool toggleFullscreen = false;  // Alt+Enter
+    bool redraw = false;            // the window's picture was lost or resized
+};
+
+inline constexpr unsigned char enterKeyCode = 13;
+inline constexpr unsigned char backspaceKeyCode = 8;
+
+EventOutcome translateEvent(const SDL_Event& event);
+
+// The printable Latin-1 characters of a UTF-8 text; others are dropped.
+std::string latin1Keys(const char* utf8);
+
+}  // namespace hoofbeat
