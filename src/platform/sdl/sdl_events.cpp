@@ -4,6 +4,9 @@ namespace hoofbeat {
 
 namespace {
 
+constexpr unsigned char enterKeyCode = 13;
+constexpr unsigned char backspaceKeyCode = 8;
+
 bool printableLatin1(char32_t code) { return (code >= 0x20 && code < 0x7f) || (code >= 0xa0 && code <= 0xff); }
 
 EventOutcome keyDown(const SDL_KeyboardEvent& key) {
@@ -37,8 +40,7 @@ bool pictureLost(const SDL_WindowEvent& window) {
     }
 }
 
-}  // namespace
-
+// The printable Latin-1 characters of a UTF-8 text; others are dropped.
 std::string latin1Keys(const char* utf8) {
     std::string keys;
     const auto* byte = reinterpret_cast<const unsigned char*>(utf8);
@@ -65,6 +67,8 @@ std::string latin1Keys(const char* utf8) {
     }
     return keys;
 }
+
+}  // namespace
 
 EventOutcome translateEvent(const SDL_Event& event) {
     EventOutcome outcome;

@@ -13,12 +13,6 @@ struct EventOutcome {
     bool redraw = false;            // the window's picture was lost or resized
 };
 
-inline constexpr unsigned char enterKeyCode = 13;
-inline constexpr unsigned char backspaceKeyCode = 8;
-
 EventOutcome translateEvent(const SDL_Event& event);
-
-// The printable Latin-1 characters of a UTF-8 text; others are dropped.
-std::string latin1Keys(const char* utf8);
 
 }  // namespace hoofbeat

@@ -29,7 +29,6 @@ public:
     // The next count samples of the stream.
     void render(float* out, int count);
     std::int64_t rendered() const { return position_; }
-    int sampleRate() const { return sampleRate_; }
 
 private:
     float nextSample();
