@@ -28,6 +28,8 @@ public:
     virtual bool formFeed(int op) = 0;
     // The graphics screen is about to pause or be left (frame dumps).
     virtual void graphicsFrame(const Platform&) {}
+    // A failure is about to end the program; standard error has the message already.
+    virtual void reportFailure(std::string_view /*message*/) {}
 };
 
 }  // namespace hoofbeat

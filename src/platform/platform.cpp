@@ -16,6 +16,7 @@ void queueNote(Platform& p, const MusicNote& note) {
     double now = p.backend.now();
     dropFinished(p.music, now);
     if (entriesLeft(p.music, now) >= musicQueuePlaces) {
+        p.backend.show(p);  // the screen stands while the music waits for room
         p.backend.sleepUntil(timeWhenAtMost(p.music, musicQueuePlaces - 1, now));
         dropFinished(p.music, p.backend.now());
     }
@@ -150,7 +151,9 @@ void endProgram(Platform& p, int status) {
 }
 
 void failProgram(Platform& p, std::string_view what, std::string_view reason) {
-    std::cerr << "hoofbeat: " << what << ": " << reason << '\n';
+    const std::string message = "hoofbeat: " + std::string(what) + ": " + std::string(reason);
+    std::cerr << message << '\n';
+    p.backend.reportFailure(message);
     endProgram(p, 1);
 }
 

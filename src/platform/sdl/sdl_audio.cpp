@@ -1,0 +1,61 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include <chrono>
+
+namespace hoofbeat {
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+SdlAudio::SdlAudio() : speaker_(requestedRate), clock_(requestedRate, wallSeconds()) {
+    SDL_AudioSpec wanted{};
+    wanted.freq = requestedRate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 1;
+    wanted.samples = requestedBufferSamples;
+    wanted.callback = &SdlAudio::fill;
+    wanted.userdata = this;
+    // Any other format or buffer size SDL converts to; only the rate is the device's.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device_ == 0) return;
+    speaker_ = Speaker(spec_.freq);
+    clock_ = AudioClock(spec_.freq, wallSeconds());
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+SdlAudio::~SdlAudio() {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+}
+
+double SdlAudio::now() {
+    std::lock_guard lock(mutex_);
+    return clock_.now(wallSeconds());
+}
+
+void SdlAudio::sound(const ScheduledNote& note) {
+    if (device_ == 0 || note.note.hz <= 0 || note.note.sound <= 0) return;
+    std::lock_guard lock(mutex_);
+    SpeakerNote placed{clock_.sampleAt(note.start), clock_.sampleAt(note.start + note.note.sound), note.note.hz};
+    // A note placed at the clock's time may meet a buffer rendered since the
+    // clock was read: it then starts late rather than losing its beginning.
+    if (placed.start < speaker_.rendered()) {
+        const std::int64_t late = speaker_.rendered() - placed.start;
+        placed.start += late;
+        placed.end += late;
+    }
+    speaker_.add(placed);
+}
+
+double SdlAudio::bufferSeconds() const {
+    return device_ == 0 ? 0.0 : static_cast<double>(spec_.samples) / spec_.freq;
+}
+
+void SDLCALL SdlAudio::fill(void* self, Uint8* stream, int bytes) {
+    auto& audio = *static_cast<SdlAudio*>(self);
+    std::lock_guard lock(audio.mutex_);
+    audio.speaker_.render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
+    audio.clock_.rendered(audio.speaker_.rendered(), wallSeconds());
+}
+
+}  // namespace hoofbeat

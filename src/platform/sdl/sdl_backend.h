@@ -1,0 +1,60 @@
+#pragma once
+// The machine of the real game: a window, the keyboard, the sound device and
+// a printer file. This header keeps SDL to the files of this folder.
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/backend.h"
+#include "platform/sdl/screen_picture.h"
+
+namespace hoofbeat {
+
+class SdlAudio;
+class SdlWindow;
+
+class SdlBackend final : public Backend {
+public:
+    // Initialises SDL and opens the window and the sound device (a machine
+    // without sound plays silently). Nothing, and why, when no window opens.
+    static std::unique_ptr<SdlBackend> open(std::string& error);
+    ~SdlBackend() override;
+
+    double now() override;
+    void sleepUntil(double time) override;
+    std::optional<unsigned char> takeKey(const Platform& platform) override;
+    void show(const Platform& platform) override;
+    void sound(const ScheduledNote& note) override;
+    double timeOfDay() override;
+    std::string date() override;
+    bool printLine(int op, std::string_view text) override;
+    bool formFeed(int op) override;
+    void reportFailure(std::string_view message) override;
+
+    // Seconds of sound rendered ahead of the speaker; 0 when nothing sounds.
+    double audioBufferSeconds() const;
+
+private:
+    SdlBackend(std::unique_ptr<SdlWindow> window, std::unique_ptr<SdlAudio> audio);
+    // Takes the events that came, waiting for the first up to timeoutMs.
+    void handleEvents(int timeoutMs);
+    void blinkCursor();
+    int msUntilBlink() const;
+
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<SdlAudio> audio_;
+    std::deque<unsigned char> keys_;  // typed ahead, as the keyboard buffer holds them
+    ScreenPicture picture_;           // as last shown
+    bool cursorLit_ = false;
+};
+
+// Makes the folder that holds the program the current one, so that the game
+// finds its own file and keeps its data files beside it.
+void changeToProgramFolder();
+
+// A failure before the game's machine exists: on standard error and in a
+// message box; the program ends with status 1.
+[[noreturn]] void failStart(std::string_view message);
+
+}  // namespace hoofbeat

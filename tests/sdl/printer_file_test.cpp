@@ -1,0 +1,43 @@
+#include "platform/sdl/printer_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "virtual_game.h"
+
+namespace hoofbeat {
+namespace {
+
+std::string contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(PrinterFile, LinesAndFormFeedsAreAppendedAndInTheFileAtOnce) {
+    test::ScratchDir dir;
+    const auto file = dir.path / "printer.txt";
+    std::ofstream(file, std::ios::binary) << "an earlier printout\r\n";
+
+    ASSERT_TRUE(appendPrinterLine(file, "  RACE  1"));
+    EXPECT_EQ(contents(file), "an earlier printout\r\n  RACE  1\r\n");
+    ASSERT_TRUE(appendPrinterLine(file, ""));
+    ASSERT_TRUE(appendFormFeed(file));
+    EXPECT_EQ(contents(file), "an earlier printout\r\n  RACE  1\r\n\r\n\f\r\n");
+}
+
+TEST(PrinterFile, ALineThatCannotBeWrittenIsAPrinterFailure) {
+    test::ScratchDir dir;
+    std::filesystem::create_directory(dir.path / "printer.txt");
+    EXPECT_FALSE(appendPrinterLine(dir.path / "printer.txt", "lost"));
+    EXPECT_FALSE(appendFormFeed(dir.path / "printer.txt"));
+    EXPECT_FALSE(appendPrinterLine(dir.path / "no such folder" / "printer.txt", "lost"));
+    // Once the printer is back, printing goes on.
+    std::filesystem::remove(dir.path / "printer.txt");
+    EXPECT_TRUE(appendPrinterLine(dir.path / "printer.txt", "found"));
+    EXPECT_EQ(contents(dir.path / "printer.txt"), "found\r\n");
+}
+
+}  // namespace
+}  // namespace hoofbeat

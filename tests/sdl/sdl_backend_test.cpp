@@ -1,0 +1,348 @@
+// The SDL machine on SDL's dummy video driver and its disk audio driver,
+// which writes the sound stream to a file as it plays, in real time.
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/speaker.h"
+#include "sound_analysis.h"
+#include "virtual_game.h"
+
+namespace hoofbeat {
+namespace {
+
+constexpr int rate = SdlAudio::requestedRate;
+
+std::unique_ptr<SdlBackend> openHeadless(const std::filesystem::path& soundFile) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", soundFile.c_str(), 1);
+    // A buffer of 10.7 ms every 8 ms: a device that runs fast shows whether
+    // the game's clock keeps to the stream rather than to the wall.
+    setenv("SDL_DISKAUDIODELAY", "8", 1);
+    // A message box must not find a real desktop and wait there for a click.
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    std::string error;
+    std::unique_ptr<SdlBackend> backend = SdlBackend::open(error);
+    if (!backend) ADD_FAILURE() << error;
+    return backend;
+}
+
+void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+SDL_Event textInput(const char* utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
+    return event;
+}
+
+SDL_Event keyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = sym;
+    event.key.keysym.mod = mod;
+    return event;
+}
+
+SDL_Window* gameWindow() {
+    for (Uint32 id = 1; id < 100; ++id) {
+        SDL_Window* window = SDL_GetWindowFromID(id);
+        if (window != nullptr && std::strcmp(SDL_GetWindowTitle(window), "HOOFBEAT") == 0) return window;
+    }
+    return nullptr;
+}
+
+// The window's pixels as last presented, 0xRRGGBB.
+struct WindowPixels {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> argb;
+    std::uint32_t at(int x, int y) const { return argb[static_cast<std::size_t>(y * width + x)] & 0xFFFFFFu; }
+};
+
+WindowPixels readWindow() {
+    WindowPixels pixels;
+    SDL_Renderer* renderer = SDL_GetRenderer(gameWindow());
+    SDL_GetRendererOutputSize(renderer, &pixels.width, &pixels.height);
+    pixels.argb.resize(static_cast<std::size_t>(pixels.width * pixels.height));
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.argb.data(), pixels.width * 4);
+    return pixels;
+}
+
+struct SdlMachine : ::testing::Test {
+    test::ScratchDir dir;
+    std::filesystem::path soundFile = dir.path / "speaker.raw";
+    std::unique_ptr<SdlBackend> backend = openHeadless(soundFile);
+};
+
+std::vector<float> readSamples(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    return samples;
+}
+
+std::vector<ScheduledNote> soundingEntries(const Platform& platform) {
+    std::vector<ScheduledNote> sounding;
+    for (const ScheduledNote& entry : platform.music.entries)
+        if (entry.note.hz > 0) sounding.push_back(entry);
+    return sounding;
+}
+
+TEST_F(SdlMachine, SpeakerPlaysTheMusicQueueOnTheGameClock) {
+    ASSERT_TRUE(backend);
+    // The device renders one buffer of about 11 ms ahead of what is heard.
+    const double buffer = backend->audioBufferSeconds();
+    EXPECT_DOUBLE_EQ(buffer, static_cast<double>(SdlAudio::requestedBufferSamples) / rate);
+
+    Platform platform = makePlatform(*backend);
+    playMusic(platform, "mb t160 p16 o3l4cl8el4g");  // the start-up jingle's first notes
+    std::vector<ScheduledNote> sounding = soundingEntries(platform);
+    waitForMusic(platform, 0);
+    // Placed when the game has waited for the music: where the stream stands now.
+    const std::size_t placedAfterWait = sounding.size();
+    bell(platform);
+    playMusic(platform, "p16");
+    playTone(platform, 140, 0.5);  // the race's step tones
+    playMusic(platform, "p16");
+    playTone(platform, 110, 0.25);
+    const std::vector<ScheduledNote> more = soundingEntries(platform);
+    sounding.insert(sounding.end(), more.begin(), more.end());
+    waitForMusic(platform, 0);
+    const double waitEnded = backend->now();
+    backend->sleepUntil(waitEnded + 0.05);  // the stream's last buffers reach the file
+    backend.reset();                        // and it is closed
+
+    const std::vector<float> samples = readSamples(soundFile);
+    const std::vector<test::Burst> bursts = test::findBursts(samples, rate, Speaker::amplitude);
+    ASSERT_EQ(bursts.size(), sounding.size());
+    const double halfRamp = Speaker::rampSeconds / 2;
+    // While the device starts, SDL may put out a silent buffer before the
+    // first one rendered: the file then runs that much behind the clock.
+    const double lead = bursts[0].start - halfRamp - sounding[0].start;
+    EXPECT_GE(lead, -0.0005);
+    EXPECT_LE(lead, 2 * buffer);
+    for (std::size_t i = 0; i < sounding.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "note " << i << " at " << sounding[i].note.hz << " Hz");
+        // Where the stream holds a note is where the game's clock put it; a
+        // note placed at the clock's time may meet a buffer just rendered and
+        // start up to one buffer late.
+        const double expected = sounding[i].start + lead + halfRamp;
+        const double late = i == placedAfterWait ? buffer : 0.0;
+        EXPECT_GE(bursts[i].start, expected - 0.0005);
+        EXPECT_LE(bursts[i].start, expected + late + 0.0005);
+        EXPECT_NEAR(bursts[i].end - bursts[i].start, sounding[i].note.sound, 0.0005);
+        EXPECT_NEAR(bursts[i].hz, sounding[i].note.hz, sounding[i].note.hz * 0.01);
+    }
+    // The wait for the music ends with its sound.
+    const double soundEnded = bursts.back().end - halfRamp - lead;
+    EXPECT_GE(waitEnded, soundEnded);
+    EXPECT_LT(waitEnded, soundEnded + 0.030);
+}
+
+TEST_F(SdlMachine, KeysTypedDuringAPauseWaitInTheQueueInOrder) {
+    ASSERT_TRUE(backend);
+    Platform platform = makePlatform(*backend);
+    push(textInput("a"));
+    push(keyDown(SDLK_RETURN));
+    push(textInput("\xC3\xA9"));
+    push(keyDown(SDLK_BACKSPACE));
+    push(keyDown(SDLK_RETURN, KMOD_LALT));  // the window's key, not the game's
+    backend->sleepUntil(backend->now() + 0.03);
+    push(textInput("z7"));
+    for (unsigned char expected : {'a', '\r', '\xE9', '\b', 'z', '7'}) {
+        EXPECT_EQ(backend->takeKey(platform), std::optional<unsigned char>(expected));
+    }
+}
+
+TEST_F(SdlMachine, AltEnterTogglesFullScreenAndBack) {
+    ASSERT_TRUE(backend);
+    Platform platform = makePlatform(*backend);
+    auto fullScreen = [] {
+        return (SDL_GetWindowFlags(gameWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    };
+    ASSERT_FALSE(fullScreen());
+    push(keyDown(SDLK_RETURN, KMOD_LALT));
+    backend->show(platform);
+    EXPECT_TRUE(fullScreen());
+    push(keyDown(SDLK_RETURN, KMOD_RALT));
+    backend->show(platform);
+    EXPECT_FALSE(fullScreen());
+}
+
+// Every pixel of the picture, sampled at its centre in the window, and the
+// bars beside or above it.
+void expectWindowShows(const ScreenPicture& picture, int windowWidth, int windowHeight) {
+    const WindowPixels window = readWindow();
+    ASSERT_EQ(window.width, windowWidth);
+    ASSERT_EQ(window.height, windowHeight);
+    const PixelRect box = letterbox(windowWidth, windowHeight);
+    ASSERT_EQ(box.width * 3, box.height * 4);
+    int wrong = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const int wx = box.x + static_cast<int>((x + 0.5) * box.width / picture.width);
+            const int wy = box.y + static_cast<int>((y + 0.5) * box.height / picture.height);
+            const bool lit = picture.lit[static_cast<std::size_t>(y * picture.width + x)] != 0;
+            if (window.at(wx, wy) != (lit ? picture.ink : 0u)) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "of " << picture.width * picture.height << " pixels";
+    for (int y = 0; y < windowHeight; y += 7) {
+        for (int x = 0; x < windowWidth; x += 7) {
+            const bool inBox = x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
+            if (!inBox) {
+                ASSERT_EQ(window.at(x, y), 0u) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(SdlMachine, WindowShowsEveryScreenPixelForPixelAtFourByThree) {
+    ASSERT_TRUE(backend);
+    Platform platform = makePlatform(*backend);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(gameWindow(), &width, &height);
+    ASSERT_EQ(width * 3, height * 4);
+
+    auto fill = [&platform] {
+        for (int row = 1; row <= textRows; row += 3) {
+            locate(platform, row, 1);
+            writeText(platform, "HOOFBEAT ! \xDB\xC4\xC4 0123456789 abcdefghijklmnopqrstuvwxyz ---------- $$$$$ ** ");
+        }
+        for (int x = 0; x < platform.graphics.width; x += 3) drawLine(platform.graphics, x, 0, x / 2, platform.graphics.height - 1);
+    };
+    struct Case {
+        char displayType;
+        ScreenMode mode;
+    };
+    for (const Case& c : {Case{'c', ScreenMode::Text}, Case{'h', ScreenMode::Text}, Case{'c', ScreenMode::Colour},
+                          Case{'h', ScreenMode::Mono}}) {
+        SCOPED_TRACE(testing::Message() << c.displayType << " mode " << static_cast<int>(c.mode));
+        setDisplayType(platform, c.displayType);
+        setScreenMode(platform, c.mode);
+        fill();
+        for (auto [w, h] : {std::pair{width, height}, std::pair{width + 240, height}, std::pair{width, height + 90}}) {
+            SDL_SetWindowSize(gameWindow(), w, h);
+            backend->show(platform);
+            expectWindowShows(pictureOf(platform), w, h);
+        }
+        SDL_SetWindowSize(gameWindow(), width, height);
+    }
+}
+
+TEST_F(SdlMachine, CursorBlinksOnlyWhileALineIsTyped) {
+    ASSERT_TRUE(backend);
+    Platform platform = makePlatform(*backend);
+    locate(platform, 5, 10);
+    for (bool typing : {true, false}) {
+        platform.lineEntryActive = typing;
+        backend->show(platform);
+        const ScreenPicture picture = pictureOf(platform);
+        const PixelRect box = letterbox(readWindow().width, readWindow().height);
+        // The middle of the cursor's cell, at its bottom lines.
+        const int x = box.x + (9 * 8 + 4) * box.width / 640;
+        const int y = box.y + static_cast<int>((4 * 8 + 6.5) * box.height / 200);
+        int litSeen = 0, darkSeen = 0;
+        for (int i = 0; i < 16; ++i) {  // about four blinks
+            backend->sleepUntil(backend->now() + 0.07);
+            (readWindow().at(x, y) == picture.ink ? litSeen : darkSeen)++;
+        }
+        SCOPED_TRACE(typing);
+        EXPECT_EQ(litSeen > 0, typing);
+        EXPECT_GT(darkSeen, 0);
+    }
+}
+
+TEST_F(SdlMachine, PrintedLinesGoToThePrinterFileOfTheGameFolder) {
+    ASSERT_TRUE(backend);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path);
+    EXPECT_TRUE(backend->printLine(1, "HOOFBEAT"));
+    EXPECT_TRUE(backend->formFeed(2));
+    std::filesystem::current_path(before);
+    std::ifstream in(dir.path / "printer.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "HOOFBEAT\r\n\f\r\n");
+}
+
+TEST_F(SdlMachine, TimeOfDayAndDateAreTheDesktopsLocalOnes) {
+    ASSERT_TRUE(backend);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const double expected = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    const double timeOfDay = backend->timeOfDay();
+    EXPECT_GE(timeOfDay, 0);
+    EXPECT_LT(timeOfDay, 86400);
+    const double apart = std::fabs(timeOfDay - expected);
+    EXPECT_LT(std::min(apart, 86400 - apart), 2.0);
+    EXPECT_TRUE(std::regex_match(backend->date(), std::regex("(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])-[0-9]{4}")))
+        << backend->date();
+}
+
+TEST(SdlMachineEnd, ClosingTheWindowOrCtrlCEndsTheGameAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    test::ScratchDir dir;
+    const SDL_Event quit{SDL_QUIT};
+    for (const SDL_Event& event : {quit, keyDown(SDLK_c, KMOD_LCTRL), keyDown(SDLK_c, KMOD_RCTRL)}) {
+        EXPECT_EXIT(
+            {
+                std::unique_ptr<SdlBackend> backend = openHeadless(dir.path / "speaker.raw");
+                Platform platform = makePlatform(*backend);
+                push(event);
+                backend->takeKey(platform);
+                std::exit(4);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+}
+
+TEST(SdlMachineEnd, AFailureIsReportedAndEndsWithStatusOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    test::ScratchDir dir;
+    EXPECT_EXIT(
+        {
+            std::unique_ptr<SdlBackend> backend = openHeadless(dir.path / "speaker.raw");
+            Platform platform = makePlatform(*backend);
+            failProgram(platform, "horses.dat", "No space left on device");
+        },
+        ::testing::ExitedWithCode(1), "hoofbeat: horses.dat: No space left on device");
+}
+
+TEST(SdlMachineEnd, AGameWithoutAWindowSaysSoAndEndsWithStatusOne) {
+    test::ScratchDir dir;
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=no-such-driver '" +
+                                std::string(HOOFBEAT_GAME) + "' 2>'" + (dir.path / "errors.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream in(dir.path / "errors.txt");
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line.rfind("hoofbeat: cannot open the window: ", 0), 0u) << line;
+}
+
+TEST(ProgramFolder, TheGameRunsInTheFolderThatHoldsIt) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    test::ScratchDir dir;
+    std::filesystem::current_path(dir.path);
+    changeToProgramFolder();
+    const std::filesystem::path now = std::filesystem::current_path();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(now, std::filesystem::canonical("/proc/self/exe").parent_path());
+}
+
+}  // namespace
+}  // namespace hoofbeat
