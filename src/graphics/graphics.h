@@ -18,7 +18,7 @@ struct HorseImages {
 enum class Stride { A, B };
 
 // A rectangle of the graphics screen, both corners included.
-struct PixelRect {
+struct CornerRect {
     int x0, y0, x1, y1;
 };
 
@@ -26,14 +26,14 @@ struct PixelRect {
 // them, for one display type.
 struct FigureLayout {
     std::string_view scale;  // the figure's first draw string: scale and start point
-    PixelRect strideCapture;
-    PixelRect blankCapture;
+    CornerRect strideCapture;
+    CornerRect blankCapture;
     int eraseX, eraseY;  // where the blank image is put to wipe a drawn figure
     int rowStep;         // of the title columns
     int secondColumnX;   // of the title's column of second positions
 };
 
-GraphicsImage captureRect(const GraphicsScreen& screen, const PixelRect& rect);
+GraphicsImage captureRect(const GraphicsScreen& screen, const CornerRect& rect);
 
 // 'c' is the colour adapter; every other display type is the monochrome one.
 const FigureLayout& figureLayout(char displayType);

@@ -49,7 +49,7 @@ constexpr std::array<std::string_view, 8> numbersB{
 
 }  // namespace
 
-GraphicsImage captureRect(const GraphicsScreen& screen, const PixelRect& rect) {
+GraphicsImage captureRect(const GraphicsScreen& screen, const CornerRect& rect) {
     return captureImage(screen, rect.x0, rect.y0, rect.x1, rect.y1);
 }
 
