@@ -112,7 +112,7 @@ TEST(HorseRecord, IsLaidOutByteForByte) {
     EXPECT_EQ(encodeHorse(decodeHorse(oddRecord)), oddRecord);
 }
 
-TEST(HorseRecord, ARaceCanRunOnlyAWholeRatingFrom10To333WithAPositiveOddsValue) {
+TEST(HorseRecord, ARaceCanRunOnlyAWholeRatingFrom10To333WithAnOddsValueFrom1Point5To49Point95) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     struct Case {
@@ -120,9 +120,10 @@ TEST(HorseRecord, ARaceCanRunOnlyAWholeRatingFrom10To333WithAPositiveOddsValue) 
         float oddsValue;
         bool raceable;
     };
-    const Case cases[] = {{10, 1.5f, true},   {333, 49.95f, true}, {0, 1.5f, false},   {9, 1.35f, false},
+    const Case cases[] = {{10, 1.5f, true},    {333, 49.95f, true},  {0, 1.5f, false},   {9, 1.35f, false},
                           {334, 50.1f, false}, {10.5f, 1.5f, false}, {nan, 1.5f, false}, {inf, 1.5f, false},
-                          {10, 0, false},     {10, -1.5f, false},  {10, nan, false},   {10, inf, false}};
+                          {10, 0, false},      {10, -1.5f, false},   {10, nan, false},   {10, inf, false},
+                          {10, 1.4f, false},   {10, 50, false},      {10, 3e38f, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(raceableHorse(HorseEntry{"a", "b", 3, 2, c.rating, c.oddsValue}), c.raceable)
             << c.rating << " " << c.oddsValue;
@@ -243,9 +244,10 @@ TEST_F(AfterOneRun, OnlyBlocksHoldingARecordNoRaceCanUseAreReplacedLowestFirst) 
         float rating;
         float oddsValue;
     };
-    const Damage cases[] = {{1, 0, 1.5f},     {8, 10.5f, 1.5f}, {100, 334, 50.1f},  {200, 9, 1.35f},
-                            {57, nan, 1.5f},  {58, 10, 0},      {120, 10, -1.5f}, {121, 10, nan},
-                            {199, 10, std::numeric_limits<float>::infinity()}};
+    const Damage cases[] = {{1, 0, 1.5f},     {8, 10.5f, 1.5f}, {100, 334, 50.1f},
+                            {200, 9, 1.35f},  {57, nan, 1.5f},  {58, 10, 0},
+                            {120, 10, -1.5f}, {121, 10, nan},   {199, 10, std::numeric_limits<float>::infinity()},
+                            {140, 10, 3e38f}};
     for (const Damage& d : cases) {
         Bytes damaged = good;
         auto at = damaged.begin() + static_cast<std::ptrdiff_t>((d.record - 1) * 32);

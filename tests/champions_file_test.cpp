@@ -216,6 +216,36 @@ TEST_F(ChampionFile, ANewFileHoldsThisCardAloneAndDamagedAmountsReadAsEmpty) {
     EXPECT_EQ(recordBytes(written, 13), bytesOf(ChampionRecord{"", 8, 7, 0, 0, ""}));
 }
 
+// A total that went bad would otherwise stay bad for every card after it.
+TEST_F(ChampionFile, ADamagedTrackTotalStartsAgainFromZeroAndTheOtherIsKept) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double tookIn, paidOut;
+        float keptTookIn, keptPaidOut;
+    };
+    const Case cases[] = {{500, nan, 500, 0}, {500, inf, 500, 0},   {500, -1, 500, 0},
+                          {nan, 400, 0, 400}, {1e300, 400, 0, 400}, {-inf, -inf, 0, 0}};
+    for (const Case& c : cases) {
+        Bytes damaged = fileWith({});
+        const auto putDouble = [&damaged](std::size_t offset, double value) {
+            const auto bits = std::bit_cast<std::uint64_t>(value);
+            for (std::size_t i = 0; i < 8; ++i) damaged[offset + i] = static_cast<unsigned char>(bits >> (8 * i));
+        };
+        putDouble(12 * 40 + 12, c.tookIn);
+        putDouble(12 * 40 + 20, c.paidOut);
+        writeAll(file(), damaged);
+        game.playerCount = 1;
+        game.players[0].totalBet = 8;
+        game.players[0].totalWon = 7;
+        updateChampionFile(game);
+        EXPECT_EQ(game.allTime.tookIn, c.keptTookIn + 8) << c.tookIn << " " << c.paidOut;
+        EXPECT_EQ(game.allTime.paidOut, c.keptPaidOut + 7) << c.tookIn << " " << c.paidOut;
+        EXPECT_EQ(recordBytes(readAll(file()), 13),
+                  bytesOf(ChampionRecord{"", c.keptTookIn + 8, c.keptPaidOut + 7, 0, 0, ""}));
+    }
+}
+
 TEST_F(ChampionFile, AWriteThatFailsEndsTheProgramAndLeavesTheOldFileIntact) {
     const Bytes old = fileWith({{1, entry("KEEP", 99)}, {13, ChampionRecord{"", 10, 5, 0, 0, ""}}});
     writeAll(file(), old);

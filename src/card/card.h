@@ -43,7 +43,7 @@ using HorseRecord = std::array<unsigned char, horseRecordSize>;
 HorseRecord encodeHorse(const HorseEntry& horse);
 // The name parts come back with their fill blanks.
 HorseEntry decodeHorse(const HorseRecord& record);
-// A horse a race can run: a whole rating 10..333 and a positive, finite odds value.
+// A horse a race can run: a whole rating 10..333 and an odds value 1.5..49.95.
 bool raceableHorse(const HorseEntry& horse);
 
 // How a card line shows a name: the visible first part right-aligned in 11

@@ -15,6 +15,10 @@ constexpr std::size_t ratingOffset = 24;
 constexpr std::size_t oddsValueOffset = 28;
 constexpr float lowestRating = 10;
 constexpr float highestRating = 333;
+// The odds values 0.15 x rating takes, as stored; far larger ones overflow
+// the prices and every sum they reach.
+constexpr float lowestOddsValue = static_cast<float>(0.15 * lowestRating);
+constexpr float highestOddsValue = static_cast<float>(0.15 * highestRating);
 
 void putText(HorseRecord& record, std::size_t offset, std::size_t width, std::string_view text) {
     for (std::size_t i = 0; i < width; ++i) record[offset + i] = i < text.size() ? text[i] : ' ';
@@ -74,7 +78,7 @@ HorseEntry decodeHorse(const HorseRecord& record) {
 bool raceableHorse(const HorseEntry& horse) {
     const bool wholeRating = std::isfinite(horse.rating) && std::floor(horse.rating) == horse.rating;
     return wholeRating && horse.rating >= lowestRating && horse.rating <= highestRating &&
-           std::isfinite(horse.oddsValue) && horse.oddsValue > 0;
+           horse.oddsValue >= lowestOddsValue && horse.oddsValue <= highestOddsValue;
 }
 
 }  // namespace hoofbeat

@@ -54,6 +54,8 @@ float getAmount(const ChampionRecordBytes& bytes, std::size_t offset) {
     return static_cast<float>(std::bit_cast<double>(getLittleEndian(bytes, offset, 8)));
 }
 
+float damagedTotalAsZero(float total) { return std::isfinite(total) && total >= 0 ? total : 0; }
+
 std::int16_t getInt16(const ChampionRecordBytes& bytes, std::size_t offset) {
     return std::bit_cast<std::int16_t>(static_cast<std::uint16_t>(getLittleEndian(bytes, offset, 2)));
 }
@@ -91,9 +93,11 @@ ChampionBook readChampionFile(Platform& p, const std::string& path) {
         }
         book.pushedOff[c] = decodeChampionRecord(recordAt(file, pushedOffRecord(c)));
     }
-    const ChampionRecord totals = decodeChampionRecord(recordAt(file, totalsRecord));
-    book.tookIn = totals.amount;
-    book.paidOut = totals.amountBet;
+    // Each total only grows from 0; one that is not a finite amount of at
+    // least 0 is damaged and starts again from 0, or it would stick for good.
+    const ChampionRecordBytes totals = recordAt(file, totalsRecord);
+    book.tookIn = damagedTotalAsZero(getAmount(totals, amountOffset));
+    book.paidOut = damagedTotalAsZero(getAmount(totals, amountBetOffset));
     return book;
 }
 
