@@ -15,6 +15,9 @@ namespace {
 constexpr int lastFormRow = 24;
 constexpr int betsPerScreen = 5;
 constexpr float minimumBet = 2;
+// A card returns at most 100 tickets a player at 89.91 for 2 dollars, for ten
+// players; stakes up to 1e33 keep every sum of a card, and the books, finite.
+constexpr float largestBet = 1e33f;
 constexpr std::string_view betTypes = "wps";  // kind 1, 2, 3
 
 struct Field {
@@ -28,12 +31,13 @@ bool startsWithDigit(std::string_view text, char lowest) {
     return !text.empty() && text[0] >= lowest && text[0] <= '9';
 }
 
-// An empty amount ends the player's bets. An amount too large for a float
-// reads as infinite and would poison every sum it reaches, so it is refused.
+// An empty amount ends the player's bets. An amount so large that the sums
+// it reaches would overflow to infinity (or one too large for a float at
+// all) would poison the sums and the champion file, so it is refused.
 bool acceptedAmount(std::string_view text) {
     if (text.empty()) return true;
     const float value = readNumber(text);
-    return startsWithDigit(text, '0') && value >= minimumBet && std::isfinite(value);
+    return startsWithDigit(text, '0') && value >= minimumBet && value <= largestBet;
 }
 
 // A fraction such as 1.5 could never match a finishing horse, so only the
