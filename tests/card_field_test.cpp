@@ -35,9 +35,9 @@ TEST(OddsFraction, QuotesThePartsCases) {
         Odds odds;
     };
     const Case cases[] = {
-        {1.5f, {3, 2}},  {1.95f, {2, 1}}, {2.1f, {2, 1}},  // the single nearest 2.1 lies below 2.10
-        {2.25f, {9, 4}}, {5.25f, {11, 2}}, {5.7f, {11, 2}}, {5.85f, {6, 1}}, {7.5f, {8, 1}},
-        {49.95f, {50, 1}}, {5.75f, {6, 1}}, {1.54f, {3, 2}}, {1.0f, {3, 2}},
+        {1.5f, {3, 2}},    {1.95f, {2, 1}},  {2.1f, {2, 1}},  // the single nearest 2.1 lies below 2.10
+        {2.25f, {9, 4}},   {5.25f, {11, 2}}, {5.7f, {11, 2}}, {5.85f, {6, 1}}, {7.5f, {8, 1}},
+        {49.95f, {50, 1}}, {5.75f, {6, 1}},  {1.54f, {3, 2}}, {1.0f, {3, 2}},
     };
     for (const Case& c : cases) EXPECT_EQ(oddsFraction(c.oddsValue), c.odds) << c.oddsValue;
 }
@@ -70,12 +70,11 @@ TEST(OddsFraction, EachThresholdIsADoubleComparedWithTheSingle) {
 TEST(NewField, EveryHorseCarriesTheOddsOfItsRating) {
     // Rating -> odds value as a decimal, and the odds quoted for it.
     const std::map<int, std::pair<double, Odds>> known = {
-        {10, {1.5, {3, 2}}},  {13, {1.95, {2, 1}}}, {14, {2.1, {2, 1}}},  {15, {2.25, {9, 4}}},
-        {35, {5.25, {11, 2}}}, {38, {5.7, {11, 2}}}, {39, {5.85, {6, 1}}}, {50, {7.5, {8, 1}}},
-        {333, {49.95, {50, 1}}},
+        {10, {1.5, {3, 2}}},  {13, {1.95, {2, 1}}}, {14, {2.1, {2, 1}}}, {15, {2.25, {9, 4}}},    {35, {5.25, {11, 2}}},
+        {38, {5.7, {11, 2}}}, {39, {5.85, {6, 1}}}, {50, {7.5, {8, 1}}}, {333, {49.95, {50, 1}}},
     };
-    const std::set<Odds> practice = {{3, 2},  {5, 3}, {9, 5}, {2, 1},  {9, 4}, {7, 3}, {5, 2}, {8, 3}, {11, 4},
-                                     {3, 1},  {10, 3}, {7, 2}, {11, 3}, {4, 1}, {9, 2}, {5, 1}, {11, 2}};
+    const std::set<Odds> practice = {{3, 2}, {5, 3},  {9, 5}, {2, 1},  {9, 4}, {7, 3}, {5, 2}, {8, 3}, {11, 4},
+                                     {3, 1}, {10, 3}, {7, 2}, {11, 3}, {4, 1}, {9, 2}, {5, 1}, {11, 2}};
     FieldGame fg(1234.5);
     std::set<int> seen;
     for (int block = 0; block < 4000; ++block) {
@@ -102,8 +101,8 @@ TEST(NewField, EveryHorseCarriesTheOddsOfItsRating) {
 }
 
 TEST(NewField, HoldsDistinctNamePartsAndOneRatingOfEachTier) {
-    const std::pair<int, int> tierRange[8] = {{10, 10},  {10, 14},   {14, 20},   {20, 34},
-                                               {34, 67}, {68, 134}, {134, 200}, {200, 333}};
+    const std::pair<int, int> tierRange[8] = {{10, 10}, {10, 14},  {14, 20},   {20, 34},
+                                              {34, 67}, {68, 134}, {134, 200}, {200, 333}};
     FieldGame fg(777);
     const auto& words1 = fg.game().words.nameWords1;
     const auto& words2 = fg.game().words.nameWords2;

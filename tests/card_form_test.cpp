@@ -28,20 +28,59 @@ const KnownHorse knownHorses[8] = {
 // Columns 1 to 30 of a printed horse line: number, first part right-aligned
 // in columns 7 to 17, second part in columns 19 to 30.
 const std::string printedName[8] = {
-    " 1 " "   " "here's your" " " "secretary" "   ",
-    " 2 " "   " "      young" " " "girl     " "   ",
-    " 3 " "   " "  good time" " " "Oscar    " "   ",
-    " 4 " "   " "   I'm your" " " "steed    " "   ",
-    " 5 " "   " "       lazy" " " "stallion " "   ",
-    " 6 " "   " "       dull" " " "Bob      " "   ",
-    " 7 " "   " "    so long" " " "president" "   ",
-    " 8 " "   " "    bye-bye" " " "galaxy   " "   ",
+    " 1 "
+    "   "
+    "here's your"
+    " "
+    "secretary"
+    "   ",
+    " 2 "
+    "   "
+    "      young"
+    " "
+    "girl     "
+    "   ",
+    " 3 "
+    "   "
+    "  good time"
+    " "
+    "Oscar    "
+    "   ",
+    " 4 "
+    "   "
+    "   I'm your"
+    " "
+    "steed    "
+    "   ",
+    " 5 "
+    "   "
+    "       lazy"
+    " "
+    "stallion "
+    "   ",
+    " 6 "
+    "   "
+    "       dull"
+    " "
+    "Bob      "
+    "   ",
+    " 7 "
+    "   "
+    "    so long"
+    " "
+    "president"
+    "   ",
+    " 8 "
+    "   "
+    "    bye-bye"
+    " "
+    "galaxy   "
+    "   ",
 };
 
 // Horse j of block b is quoted b : its denominator.
 std::string printedOdds(int block, int j) {
-    return (block < 10 ? " " : "") + std::to_string(block) + ":" +
-           std::to_string(knownHorses[j - 1].denominator);
+    return (block < 10 ? " " : "") + std::to_string(block) + ":" + std::to_string(knownHorses[j - 1].denominator);
 }
 
 // A game on a horses file whose block b quotes every horse b to something.

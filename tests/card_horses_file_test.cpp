@@ -24,8 +24,8 @@ Bytes readBytes(const std::filesystem::path& path) {
 }
 
 void writeBytes(const std::filesystem::path& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 Bytes blockOf(const Bytes& image, int block) {
@@ -86,11 +86,11 @@ void expectRaceableField(const std::array<HorseEntry, 8>& field) {
 }
 
 TEST(HorseRecord, IsLaidOutByteForByte) {
-    const Bytes expected = {'l', 'a', 'z', 'y', ' ', ' ', ' ', ' ', ' ', ' ', ' ',  // namePart1, 11
-                            's', 't', 'a', 'l', 'l', 'i', 'o', 'n', ' ',            // namePart2, 9
-                            0x03, 0x00, 0x02, 0x00,                                  // 3 and 2
-                            0x00, 0x00, 0x20, 0x41,                                  // 10.0f
-                            0x00, 0x00, 0xC0, 0x3F};                                 // 1.5f
+    const Bytes expected = {'l',  'a',  'z',  'y',  ' ', ' ', ' ', ' ', ' ', ' ', ' ',  // namePart1, 11
+                            's',  't',  'a',  'l',  'l', 'i', 'o', 'n', ' ',            // namePart2, 9
+                            0x03, 0x00, 0x02, 0x00,                                     // 3 and 2
+                            0x00, 0x00, 0x20, 0x41,                                     // 10.0f
+                            0x00, 0x00, 0xC0, 0x3F};                                    // 1.5f
     const HorseEntry horse{"lazy", "stallion", 3, 2, 10.0f, 1.5f};
     const HorseRecord record = encodeHorse(horse);
     EXPECT_EQ(Bytes(record.begin(), record.end()), expected);

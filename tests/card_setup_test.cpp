@@ -64,9 +64,10 @@ TEST(CardSetUp, OnlyAWholeNumberFrom1To10IsACount) {
         int accepted;  // 0: refused
     };
     const std::vector<Case> cases = {
-        {"1", 1},     {"10", 10},  {"  7 horses", 7}, {"1e1", 10},          {"10.0", 10}, {"0", 0},
-        {"11", 0},    {"2.5", 0},  {"-3", 0},         {"", 0},              {"abc", 0},   {"0.999999", 0},
-        {"1e999", 0}, {"inf", 0},  {"\x01\x7f\xff", 0}, {std::string(300, '9'), 0},
+        {"1", 1},     {"10", 10}, {"  7 horses", 7},   {"1e1", 10},
+        {"10.0", 10}, {"0", 0},   {"11", 0},           {"2.5", 0},
+        {"-3", 0},    {"", 0},    {"abc", 0},          {"0.999999", 0},
+        {"1e999", 0}, {"inf", 0}, {"\x01\x7f\xff", 0}, {std::string(300, '9'), 0},
     };
     for (const Case& c : cases) {
         VirtualGame vg(c.line + "\n5\n");
@@ -82,9 +83,9 @@ TEST(CardSetUp, NameIsTheUpperCasedTextBeforeTheCommaCutTo12) {
     };
     const std::vector<Case> cases = {
         {"  smith, john", "SMITH"},
-        {"Ann Lee  ", "ANN LEE  "},                // trailing blanks stay
-        {"\"doe, jane\", x", "DOE, JANE"},         // a quoted name may hold a comma
-        {"\"ab", "AB"},                            // no closing quote: the rest of the line
+        {"Ann Lee  ", "ANN LEE  "},         // trailing blanks stay
+        {"\"doe, jane\", x", "DOE, JANE"},  // a quoted name may hold a comma
+        {"\"ab", "AB"},                     // no closing quote: the rest of the line
         {"", ""},
         {"     ", ""},
         {",first", ""},

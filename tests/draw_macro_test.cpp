@@ -1,3 +1,5 @@
+#include "graphics/draw_macro.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "graphics/draw_macro.h"
 #include "platform/graphics_screen.h"
 
 namespace hoofbeat {
@@ -51,8 +52,16 @@ void runCases(const std::vector<MacroCase>& cases) {
 
 TEST(DrawMacro, MovesScalesAndPrefixes) {
     runCases({
-        {"m+0,1 under s8 moves 2 down and lights 3", {"s8 bm 100,100", "m+0,1"}, {100, 102, 8}, {{100, 100, 100, 102}}, 3},
-        {"blank move then one line under s4", {"s4 bm 100,100", "bm-10,-5", "m+15,3"}, {105, 98, 4}, {{90, 95, 105, 98}}, 16},
+        {"m+0,1 under s8 moves 2 down and lights 3",
+         {"s8 bm 100,100", "m+0,1"},
+         {100, 102, 8},
+         {{100, 100, 100, 102}},
+         3},
+        {"blank move then one line under s4",
+         {"s4 bm 100,100", "bm-10,-5", "m+15,3"},
+         {105, 98, 4},
+         {{90, 95, 105, 98}},
+         16},
         {"scale kept by a later string", {"s8 bm 200,50", "m+2,1"}, {204, 52, 8}, {{200, 50, 204, 52}}, 5},
         {"absolute move draws, unscaled", {"s8 bm 10,10", "m 20,30"}, {20, 30, 8}, {{10, 10, 20, 30}}, 21},
         {"absolute move with a signed y", {"bm 10,10 m 14,-3"}, {14, -3, 4}, {{10, 10, 14, -3}}, 11},
@@ -61,16 +70,35 @@ TEST(DrawMacro, MovesScalesAndPrefixes) {
         {"s3 below one pixel stays put", {"s3 bm 100,100 m-1,+1"}, {100, 100, 3}, {{100, 100, 100, 100}}, 1},
         {"s5 mixed signs cut toward zero", {"s5 bm 100,100 m+3,-1"}, {103, 99, 5}, {{100, 100, 103, 99}}, 4},
         {"s5 y without sign is relative too", {"s5 bm 100,100 m-3,1"}, {97, 101, 5}, {{100, 100, 97, 101}}, 4},
-        {"letters case-free, blanks inside", {"S8 BM 1 00 , 5 0", "M + 2 , - 1"}, {104, 48, 8}, {{100, 50, 104, 48}}, 5},
+        {"letters case-free, blanks inside",
+         {"S8 BM 1 00 , 5 0", "M + 2 , - 1"},
+         {104, 48, 8},
+         {{100, 50, 104, 48}},
+         5},
         {"bm +23,-3 with a blank after the m", {"bm 100,100", "bm +23,-3"}, {123, 97, 4}, {}, 0},
         {"b applies to the next move only", {"bm 100,100 bm+5,0 m+5,0"}, {110, 100, 4}, {{105, 100, 110, 100}}, 6},
-        {"n returns to the start point", {"bm 100,100 nm+0,-5 m+2,0"}, {102, 100, 4}, {{100, 100, 100, 95}, {100, 100, 102, 100}}, 8},
-        {"u d l r e f g h, scaled", {"s8 bm 100,100 r3 d u2 l e f g h"},
+        {"n returns to the start point",
+         {"bm 100,100 nm+0,-5 m+2,0"},
+         {102, 100, 4},
+         {{100, 100, 100, 95}, {100, 100, 102, 100}},
+         8},
+        {"u d l r e f g h, scaled",
+         {"s8 bm 100,100 r3 d u2 l e f g h"},
          {104, 98, 8},
-         {{100, 100, 106, 100}, {106, 100, 106, 102}, {106, 102, 106, 98}, {106, 98, 104, 98}, {104, 98, 106, 96},
-          {106, 96, 108, 98}, {108, 98, 106, 100}, {106, 100, 104, 98}},
+         {{100, 100, 106, 100},
+          {106, 100, 106, 102},
+          {106, 102, 106, 98},
+          {106, 98, 104, 98},
+          {104, 98, 106, 96},
+          {106, 96, 108, 98},
+          {108, 98, 106, 100},
+          {106, 100, 104, 98}},
          19},
-        {"colour, angle and paint skipped", {"c1 a2 ta45 p1,1 bm 100,100 m+3,0 c0"}, {103, 100, 4}, {{100, 100, 103, 100}}, 4},
+        {"colour, angle and paint skipped",
+         {"c1 a2 ta45 p1,1 bm 100,100 m+3,0 c0"},
+         {103, 100, 4},
+         {{100, 100, 103, 100}},
+         4},
     });
 }
 
@@ -125,7 +153,8 @@ TEST(DrawMacro, RandomBytesNeverCrashOrLeaveTheStateUnsound) {
         std::string text;
         const int length = static_cast<int>(next() % 40);
         for (int i = 0; i < length; ++i) {
-            text.push_back(next() % 8 == 0 ? static_cast<char>(next() & 0xFF) : kAlphabet[next() % (sizeof kAlphabet - 1)]);
+            text.push_back(next() % 8 == 0 ? static_cast<char>(next() & 0xFF)
+                                           : kAlphabet[next() % (sizeof kAlphabet - 1)]);
         }
         drawMacro(screen, state, text);
         ASSERT_GE(state.scale, 1) << text;

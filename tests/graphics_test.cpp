@@ -80,8 +80,8 @@ TEST(DrawLine, LightsBothEndsAndOneConnectedPixelPerStep) {
         int x0, y0, x1, y1;
     };
     const Case cases[] = {
-        {10, 10, 10, 10}, {10, 10, 30, 10}, {30, 10, 10, 10}, {10, 10, 10, 40}, {10, 40, 10, 10},
-        {10, 10, 40, 40}, {40, 40, 10, 10}, {10, 10, 40, 17}, {40, 17, 10, 10}, {10, 10, 13, 50},
+        {10, 10, 10, 10}, {10, 10, 30, 10},  {30, 10, 10, 10},  {10, 10, 10, 40}, {10, 40, 10, 10},
+        {10, 10, 40, 40}, {40, 40, 10, 10},  {10, 10, 40, 17},  {40, 17, 10, 10}, {10, 10, 13, 50},
         {13, 50, 10, 10}, {100, 50, 60, 61}, {60, 61, 100, 50}, {0, 0, 639, 199}, {5, 9, 4, 7},
     };
     for (const Case& c : cases) {
@@ -302,8 +302,8 @@ TEST(DrawTextCell, ReplacesTheCellWithTheGlyphAtItsPlace) {
         int row, column, left, top, cellWidth, cellHeight;
     };
     const Case cases[] = {
-        {'c', 1, 1, 0, 0, 8, 8},       {'c', 25, 80, 632, 192, 8, 8}, {'c', 3, 32, 248, 16, 8, 8},
-        {'h', 1, 1, 0, 0, 9, 14},      {'h', 3, 32, 279, 28, 9, 14},  {'h', 24, 80, 711, 322, 9, 14},
+        {'c', 1, 1, 0, 0, 8, 8},  {'c', 25, 80, 632, 192, 8, 8}, {'c', 3, 32, 248, 16, 8, 8},
+        {'h', 1, 1, 0, 0, 9, 14}, {'h', 3, 32, 279, 28, 9, 14},  {'h', 24, 80, 711, 322, 9, 14},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.displayType << " row " << c.row << " column " << c.column);
@@ -320,7 +320,8 @@ TEST(DrawTextCell, ReplacesTheCellWithTheGlyphAtItsPlace) {
         drawTextCell(screen, c.row, c.column, 'A');
         for (int y = 0; y < c.cellHeight; ++y)
             for (int x = 0; x < 8; ++x)
-                EXPECT_EQ(pixelAt(screen, c.left + x, c.top + y), ((font.rows['A' * font.height + y] >> (7 - x)) & 1) != 0)
+                EXPECT_EQ(pixelAt(screen, c.left + x, c.top + y),
+                          ((font.rows['A' * font.height + y] >> (7 - x)) & 1) != 0)
                     << x << "," << y;
     }
 }
@@ -382,7 +383,8 @@ TEST(WritePbm, WritesHeaderAndPackedRows) {
         ASSERT_EQ(pbm.size(), c.header.size() + static_cast<std::size_t>(c.bytesPerRow * screen.height));
         EXPECT_EQ(pbm.substr(0, c.header.size()), c.header);
         const auto byteAt = [&](int row, int column) {
-            return static_cast<unsigned char>(pbm[c.header.size() + static_cast<std::size_t>(row * c.bytesPerRow + column)]);
+            return static_cast<unsigned char>(
+                pbm[c.header.size() + static_cast<std::size_t>(row * c.bytesPerRow + column)]);
         };
         EXPECT_EQ(byteAt(0, 0), 0x80);
         EXPECT_EQ(byteAt(0, 1), 0x00);

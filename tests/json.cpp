@@ -32,19 +32,32 @@ struct Reader {
             if (at >= text.size()) return false;
             char escape = text[at++];
             switch (escape) {
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
                 case 'u': {
                     if (at + 4 > text.size()) return false;
-                    unsigned code = static_cast<unsigned>(std::strtoul(std::string(text.substr(at, 4)).c_str(), nullptr, 16));
+                    unsigned code =
+                        static_cast<unsigned>(std::strtoul(std::string(text.substr(at, 4)).c_str(), nullptr, 16));
                     at += 4;
                     out += static_cast<char>(code & 0xff);  // the trace only writes codes up to 0xff
                     break;
                 }
-                default: out += escape; break;
+                default:
+                    out += escape;
+                    break;
             }
         }
         return take('"');
@@ -92,9 +105,21 @@ struct Reader {
             out.value = std::move(fields);
             return take('}');
         }
-        if (text.substr(at, 4) == "true") { at += 4; out.value = true; return true; }
-        if (text.substr(at, 5) == "false") { at += 5; out.value = false; return true; }
-        if (text.substr(at, 4) == "null") { at += 4; out.value = nullptr; return true; }
+        if (text.substr(at, 4) == "true") {
+            at += 4;
+            out.value = true;
+            return true;
+        }
+        if (text.substr(at, 5) == "false") {
+            at += 5;
+            out.value = false;
+            return true;
+        }
+        if (text.substr(at, 4) == "null") {
+            at += 4;
+            out.value = nullptr;
+            return true;
+        }
         std::string number(text.substr(at));
         char* end = nullptr;
         double v = std::strtod(number.c_str(), &end);

@@ -131,7 +131,8 @@ TEST(Trace, ScreenOfTheGraphicsModeHoldsTheTextPrintedSinceItWasCleared) {
     EXPECT_EQ(input["mode"].str(), "h");
     EXPECT_EQ(input["screen"][0].str(), std::string(80, ' '));
     EXPECT_EQ(input["screen"][22].str(), std::string(24, ' ') + "A N D" + std::string(51, ' '));
-    EXPECT_TRUE(pixelAt(vg.platform.graphics, 24 * 9 + 1, 22 * 14 + 5) || pixelAt(vg.platform.graphics, 24 * 9 + 2, 22 * 14 + 6));
+    EXPECT_TRUE(pixelAt(vg.platform.graphics, 24 * 9 + 1, 22 * 14 + 5) ||
+                pixelAt(vg.platform.graphics, 24 * 9 + 2, 22 * 14 + 6));
 }
 
 TEST(Printer, CountsLinesAndFormFeedsAndFailsTheChosenOperations) {

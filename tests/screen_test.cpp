@@ -1,6 +1,7 @@
+#include "ui/screen.h"
+
 #include <gtest/gtest.h>
 
-#include "ui/screen.h"
 #include "virtual_game.h"
 
 namespace hoofbeat::test {

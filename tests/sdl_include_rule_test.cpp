@@ -28,7 +28,8 @@ std::vector<std::string> sdlIncludesOutsideItsFolder(const std::filesystem::path
             std::string line;
             for (int number = 1; std::getline(in, line); ++number) {
                 if (std::regex_search(line, sdlInclude)) {
-                    found.push_back(entry.path().lexically_relative(root).generic_string() + ":" + std::to_string(number));
+                    found.push_back(entry.path().lexically_relative(root).generic_string() + ":" +
+                                    std::to_string(number));
                 }
             }
         }

@@ -85,20 +85,21 @@ TEST_F(StartUp, ShowsEveryScreenInPlaceAndPlaysTheOpeningTuneBeforeTheQuestions)
 
     // "Y" beeps and the question is read again, not repeated.
     EXPECT_EQ(screenOf(inputs[1]), screenOf(inputs[0]));
-    const auto displayQuestion = plus(titleBox(), {{16, "        WHICH TYPE OF GRAPHICS DISPLAY DO YOU HAVE ?   (c or h)"},
-                                                   {18, "              (c) = cga, ega, zenith or all-purpose "},
-                                                   {20, "              (h) = hercules or hercules clone"}});
+    const auto displayQuestion =
+        plus(titleBox(), {{16, "        WHICH TYPE OF GRAPHICS DISPLAY DO YOU HAVE ?   (c or h)"},
+                          {18, "              (c) = cga, ega, zenith or all-purpose "},
+                          {20, "              (h) = hercules or hercules clone"}});
     EXPECT_EQ(screenOf(inputs[2]), screenWith(displayQuestion));
     EXPECT_EQ(screenOf(inputs[3]), screenWith(displayQuestion));
     EXPECT_EQ(eventsOf(run.trace, "beep").size(), 2u);
 
     const auto welcome = plus(titleBox(), {{12, "                E N J O Y    T H E    G A M E   ! "}});
     EXPECT_EQ(screenOf(inputs[4]), screenWith(plus(welcome, {{17, "                HIT ANY KEY TO CONTINUE !"}})));
-    EXPECT_EQ(screenOf(inputs[5]),
-              screenWith(plus(welcome,
-                              {{17, "    The MUSIC YOU HEARD at the start of this program was randomly CREATED"},
-                               {18, "    BY YOUR COMPUTER, and will be DIFFERENT EACH TIME you load up the game."},
-                               {22, "                HIT ANY KEY TO CONTINUE !"}})));
+    EXPECT_EQ(
+        screenOf(inputs[5]),
+        screenWith(plus(welcome, {{17, "    The MUSIC YOU HEARD at the start of this program was randomly CREATED"},
+                                  {18, "    BY YOUR COMPUTER, and will be DIFFERENT EACH TIME you load up the game."},
+                                  {22, "                HIT ANY KEY TO CONTINUE !"}})));
 
     // After the last key: the closing lines, a 3-second pause, the jingle, then the title graphics.
     auto modes = eventsOf(run.trace, "mode");
@@ -141,9 +142,12 @@ TEST_F(StartUp, AsksForThePathUntilTheProgramFileIsFound) {
 
 TEST(SimOptions, BadOptionsExitWithStatus2) {
     ScratchDir dir;
-    for (std::vector<std::string> options : {std::vector<std::string>{"--bogus", "1"}, {"--time", "x"},
-                                             {"--date", "2000-01-01"}, {"--printer-fail", "0"},
-                                             {"--printer-fail", "1,,2"}, {"--time"}}) {
+    for (std::vector<std::string> options : {std::vector<std::string>{"--bogus", "1"},
+                                             {"--time", "x"},
+                                             {"--date", "2000-01-01"},
+                                             {"--printer-fail", "0"},
+                                             {"--printer-fail", "1,,2"},
+                                             {"--time"}}) {
         SimRun run = runSim(dir.path, "", options);
         EXPECT_EQ(run.status, 2) << options[0];
         EXPECT_NE(run.errors.find("usage: hoofbeat-sim"), std::string::npos);

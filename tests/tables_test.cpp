@@ -1,4 +1,3 @@
-#include "core/random.h"
 #include "core/tables.h"
 
 #include <gtest/gtest.h>
@@ -9,27 +8,27 @@
 #include <set>
 #include <string>
 
+#include "core/random.h"
+
 namespace hoofbeat {
 namespace {
 
-TEST(WordList, HoldsTheFixedWordsInOrder)
-{
+TEST(WordList, HoldsTheFixedWordsInOrder) {
     struct Case {
         int position;
         const char* word;
     };
     const Case cases[] = {
-        {1, "slow"},    {5, "normal"},   {6, "a"},        {16, "o4"},  {17, "o2"},     {29, "l8"},
-        {30, "o2"},     {41, "l16"},     {42, "dull"},    {93, "young "}, {122, "here's your"},
-        {141, "sell my"}, {142, "Oscar "}, {167, "girl "}, {241, "galaxy"},
+        {1, "slow"},          {5, "normal"},    {6, "a"},        {16, "o4"},     {17, "o2"},
+        {29, "l8"},           {30, "o2"},       {41, "l16"},     {42, "dull"},   {93, "young "},
+        {122, "here's your"}, {141, "sell my"}, {142, "Oscar "}, {167, "girl "}, {241, "galaxy"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(wordListEntry(c.position), c.word) << "position " << c.position;
     }
 }
 
-TEST(WordList, OutsideItsPositionsIsEmpty)
-{
+TEST(WordList, OutsideItsPositionsIsEmpty) {
     EXPECT_EQ(wordListSize, 241);
     EXPECT_FALSE(wordListEntry(wordListSize).empty());
     EXPECT_TRUE(wordListEntry(0).empty());
@@ -37,8 +36,7 @@ TEST(WordList, OutsideItsPositionsIsEmpty)
     EXPECT_TRUE(wordListEntry(-5).empty());
 }
 
-TEST(WordList, ExactlyThreeWordsEndInABlank)
-{
+TEST(WordList, ExactlyThreeWordsEndInABlank) {
     std::set<std::string> withBlank;
     for (int position = 1; position <= wordListSize; ++position) {
         const auto word = wordListEntry(position);
@@ -50,8 +48,7 @@ TEST(WordList, ExactlyThreeWordsEndInABlank)
     EXPECT_EQ(withBlank, (std::set<std::string>{"young ", "Oscar ", "girl "}));
 }
 
-TEST(WordTables, ConditionAndTuneTablesTakeTheFirst41Words)
-{
+TEST(WordTables, ConditionAndTuneTablesTakeTheFirst41Words) {
     WordTables tables;
     loadConditionAndTuneWords(tables);
     using Five = std::array<std::string, 5>;
@@ -60,16 +57,14 @@ TEST(WordTables, ConditionAndTuneTablesTakeTheFirst41Words)
     using Twelve = std::array<std::string, 12>;
     EXPECT_EQ(tables.trackConditionWords, (Five{"slow", "normal", "sloppy", "fast", "normal"}));
     EXPECT_EQ(tables.tuneTokensA, (Eleven{"a", "b", "c", "d", "e", "f", "g", "o2", "o3", "o3", "o4"}));
-    EXPECT_EQ(tables.tuneTokensB,
-              (Thirteen{"o2", "o3", "o4", "o3", "c", "e", "g", "c", "l2", "l4", "l4", "l8", "l8"}));
+    EXPECT_EQ(tables.tuneTokensB, (Thirteen{"o2", "o3", "o4", "o3", "c", "e", "g", "c", "l2", "l4", "l4", "l8", "l8"}));
     EXPECT_EQ(tables.tuneTokensC, (Twelve{"o2", "o3", "o4", "c", "c", "c", "l2", "l2", "c", "l4", "l8", "l16"}));
     // The name lists are loaded at a later step of start-up.
     EXPECT_TRUE(tables.nameWords1[0].empty());
     EXPECT_TRUE(tables.nameWords2[99].empty());
 }
 
-TEST(WordTables, NameListsTakeTheLast200Words)
-{
+TEST(WordTables, NameListsTakeTheLast200Words) {
     WordTables tables;
     loadNameWords(tables);
     EXPECT_EQ(tables.nameWords1[0], "dull");
@@ -93,8 +88,7 @@ TEST(WordTables, NameListsTakeTheLast200Words)
     EXPECT_EQ(std::max_element(second.begin(), second.end(), longer)->size(), 9u);
 }
 
-TEST(RatingTable, EntryHoldsItsOwnIndex)
-{
+TEST(RatingTable, EntryHoldsItsOwnIndex) {
     RatingTable table;
     table.fill(-1.0f);
     fillRatingTable(table);
@@ -103,8 +97,7 @@ TEST(RatingTable, EntryHoldsItsOwnIndex)
     }
 }
 
-TEST(Random, SeedIsWholeMillisecondsSinceMidnight)
-{
+TEST(Random, SeedIsWholeMillisecondsSinceMidnight) {
     EXPECT_EQ(seedRandom(0.0).state, 0u);
     EXPECT_EQ(seedRandom(12.3456).state, 12345u);
     EXPECT_EQ(seedRandom(86399.9995).state, 86399999u);
@@ -112,8 +105,7 @@ TEST(Random, SeedIsWholeMillisecondsSinceMidnight)
     EXPECT_EQ(seedRandom(std::nan("")).state, 0u);
 }
 
-TEST(Random, MatchesSplitMix64ReferenceOutputs)
-{
+TEST(Random, MatchesSplitMix64ReferenceOutputs) {
     // Published SplitMix64 outputs for a state of 0.
     constexpr std::uint64_t first = 0xE220A8397B1DCDAFULL;
     constexpr std::uint64_t second = 0x6E789E6AA1B965F4ULL;
@@ -123,16 +115,14 @@ TEST(Random, MatchesSplitMix64ReferenceOutputs)
     EXPECT_EQ(nextUniform(random), std::ldexp(static_cast<double>(second >> 11), -53));
 }
 
-TEST(Random, DrawWholeUsesTheIntegerPartOfRTimesN)
-{
+TEST(Random, DrawWholeUsesTheIntegerPartOfRTimesN) {
     // The first two draws from state 0 are r = 0.8833... and 0.4315...
     Random random = seedRandom(0.0);
     EXPECT_EQ(drawWhole(random, 1, 10), 9);
     EXPECT_EQ(drawWhole(random, 1, 10), 5);
 }
 
-TEST(Random, DrawWholeStaysInItsRange)
-{
+TEST(Random, DrawWholeStaysInItsRange) {
     Random random = seedRandom(45678.9);
     std::set<int> seen;
     for (int i = 0; i < 10000; ++i) {
@@ -147,8 +137,7 @@ TEST(Random, DrawWholeStaysInItsRange)
     }
 }
 
-TEST(Random, EmptyRangeGivesItsStartButStillTakesADraw)
-{
+TEST(Random, EmptyRangeGivesItsStartButStillTakesADraw) {
     Random random = seedRandom(1.0);
     const std::uint64_t before = random.state;
     EXPECT_EQ(drawWhole(random, 7, 0), 7);

@@ -31,8 +31,10 @@ VirtualMachineSetup withKeys(const std::string& keys, VirtualMachineSetup setup)
 std::string quoted(const std::string& text) {
     std::string out = "'";
     for (char ch : text) {
-        if (ch == '\'') out += "'\\''";
-        else out += ch;
+        if (ch == '\'')
+            out += "'\\''";
+        else
+            out += ch;
     }
     return out + "'";
 }
@@ -62,7 +64,8 @@ std::vector<Json> eventsOf(const std::vector<Json>& trace, const std::string& ev
 
 ScratchDir::ScratchDir() {
     std::random_device seed;
-    path = std::filesystem::temp_directory_path() / ("hoofbeat-test-" + std::to_string(seed()) + std::to_string(seed()));
+    path =
+        std::filesystem::temp_directory_path() / ("hoofbeat-test-" + std::to_string(seed()) + std::to_string(seed()));
     std::filesystem::create_directories(path);
 }
 
@@ -76,7 +79,8 @@ void ScratchDir::addProgramFile() const { std::ofstream(path / "hoofbeat") << "p
 
 SimRun runSim(const std::filesystem::path& dir, const std::string& keys, const std::vector<std::string>& options) {
     std::ofstream(dir / "keys.txt", std::ios::binary) << keys;
-    std::string command = "cd " + quoted(dir.string()) + " && " + quoted(HOOFBEAT_SIM) + " --keys keys.txt --trace trace.jsonl";
+    std::string command =
+        "cd " + quoted(dir.string()) + " && " + quoted(HOOFBEAT_SIM) + " --keys keys.txt --trace trace.jsonl";
     for (const std::string& option : options) command += " " + quoted(option);
     command += " 2> errors.txt";
     int raw = std::system(command.c_str());

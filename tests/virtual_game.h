@@ -21,8 +21,8 @@ struct VirtualGame {
     std::ostringstream traceText;
     std::unique_ptr<Game> game;
 
-    std::vector<Json> trace() const;           // the events so far
-    std::string row(int row) const;            // one text row, 80 characters
+    std::vector<Json> trace() const;  // the events so far
+    std::string row(int row) const;   // one text row, 80 characters
 };
 
 // Events of one kind, in order.

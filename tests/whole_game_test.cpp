@@ -49,8 +49,8 @@ std::string wholeCardKeys(char newChampionFile) {
             }
             if (bets.size() < 10) keys += "\n";  // the tenth bet ends the form by itself
         }
-        keys += " ";                           // begin race
-        keys += std::string(players, ' ');     // each player's earnings
+        keys += " ";                        // begin race
+        keys += std::string(players, ' ');  // each player's earnings
     }
     keys += "y  ";  // view the champions, leave the winner's circle, exit
     return keys;

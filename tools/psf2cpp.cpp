@@ -80,8 +80,7 @@ void noteCodePoint(PsfFont& font, char32_t codePoint, int glyph) {
 
 // Version 1: per glyph a list of 16-bit code points ending in 0xFFFF; after
 // 0xFFFE come combining sequences, which a single character never needs.
-bool readPsf1Table(const std::vector<std::uint8_t>& data, std::size_t at, int glyphCount,
-                   PsfFont& font) {
+bool readPsf1Table(const std::vector<std::uint8_t>& data, std::size_t at, int glyphCount, PsfFont& font) {
     for (int glyph = 0; glyph < glyphCount; ++glyph) {
         bool inSequences = false;
         for (;;) {
@@ -89,8 +88,10 @@ bool readPsf1Table(const std::vector<std::uint8_t>& data, std::size_t at, int gl
             const auto value = readLe(data, at, 2);
             at += 2;
             if (value == 0xFFFF) break;
-            if (value == 0xFFFE) inSequences = true;
-            else if (!inSequences) noteCodePoint(font, value, glyph);
+            if (value == 0xFFFE)
+                inSequences = true;
+            else if (!inSequences)
+                noteCodePoint(font, value, glyph);
         }
     }
     return true;
@@ -101,11 +102,19 @@ std::optional<char32_t> decodeUtf8(const std::vector<std::uint8_t>& data, std::s
     const std::uint8_t lead = data[at];
     int extra = 0;
     char32_t value = 0;
-    if (lead < 0x80) { value = lead; }
-    else if ((lead & 0xE0) == 0xC0) { extra = 1; value = lead & 0x1Fu; }
-    else if ((lead & 0xF0) == 0xE0) { extra = 2; value = lead & 0x0Fu; }
-    else if ((lead & 0xF8) == 0xF0) { extra = 3; value = lead & 0x07u; }
-    else return std::nullopt;
+    if (lead < 0x80) {
+        value = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        value = lead & 0x1Fu;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        value = lead & 0x0Fu;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        value = lead & 0x07u;
+    } else
+        return std::nullopt;
     if (at + 1 + static_cast<std::size_t>(extra) > data.size()) return std::nullopt;
     for (int i = 1; i <= extra; ++i) {
         const std::uint8_t next = data[at + static_cast<std::size_t>(i)];
@@ -117,14 +126,20 @@ std::optional<char32_t> decodeUtf8(const std::vector<std::uint8_t>& data, std::s
 }
 
 // Version 2: per glyph UTF-8 code points ending in 0xFF; 0xFE starts sequences.
-bool readPsf2Table(const std::vector<std::uint8_t>& data, std::size_t at, int glyphCount,
-                   PsfFont& font) {
+bool readPsf2Table(const std::vector<std::uint8_t>& data, std::size_t at, int glyphCount, PsfFont& font) {
     for (int glyph = 0; glyph < glyphCount; ++glyph) {
         bool inSequences = false;
         for (;;) {
             if (at >= data.size()) return false;
-            if (data[at] == 0xFF) { ++at; break; }
-            if (data[at] == 0xFE) { inSequences = true; ++at; continue; }
+            if (data[at] == 0xFF) {
+                ++at;
+                break;
+            }
+            if (data[at] == 0xFE) {
+                inSequences = true;
+                ++at;
+                continue;
+            }
             const auto codePoint = decodeUtf8(data, at);
             if (!codePoint) return false;
             if (!inSequences) noteCodePoint(font, *codePoint, glyph);
@@ -133,12 +148,13 @@ bool readPsf2Table(const std::vector<std::uint8_t>& data, std::size_t at, int gl
     return true;
 }
 
-bool readGlyphs(const std::vector<std::uint8_t>& data, std::size_t at, int glyphCount,
-                std::size_t glyphBytes, PsfFont& font) {
+bool readGlyphs(const std::vector<std::uint8_t>& data, std::size_t at, int glyphCount, std::size_t glyphBytes,
+                PsfFont& font) {
     if (glyphCount <= 0 || glyphBytes == 0) return false;
     if (glyphBytes * static_cast<std::size_t>(glyphCount) > data.size() - at) return false;
     for (int glyph = 0; glyph < glyphCount; ++glyph) {
-        const auto begin = data.begin() + static_cast<std::ptrdiff_t>(at + glyphBytes * static_cast<std::size_t>(glyph));
+        const auto begin =
+            data.begin() + static_cast<std::ptrdiff_t>(at + glyphBytes * static_cast<std::size_t>(glyph));
         font.glyphs.emplace_back(begin, begin + static_cast<std::ptrdiff_t>(glyphBytes));
     }
     return true;
@@ -147,7 +163,10 @@ bool readGlyphs(const std::vector<std::uint8_t>& data, std::size_t at, int glyph
 std::optional<PsfFont> parsePsf1(const std::vector<std::uint8_t>& data, std::string& error) {
     constexpr std::size_t kHeaderSize = 4;
     constexpr std::uint8_t kMode512 = 0x01, kModeHasTable = 0x02, kModeSequences = 0x04;
-    if (data.size() < kHeaderSize) { error = "truncated header"; return std::nullopt; }
+    if (data.size() < kHeaderSize) {
+        error = "truncated header";
+        return std::nullopt;
+    }
     PsfFont font;
     const std::uint8_t mode = data[2];
     font.width = 8;
@@ -158,9 +177,16 @@ std::optional<PsfFont> parsePsf1(const std::vector<std::uint8_t>& data, std::str
         error = "truncated glyph data";
         return std::nullopt;
     }
-    if (!(mode & (kModeHasTable | kModeSequences))) { error = "the font has no Unicode table"; return std::nullopt; }
-    const std::size_t tableStart = kHeaderSize + static_cast<std::size_t>(glyphCount) * static_cast<std::size_t>(font.height);
-    if (!readPsf1Table(data, tableStart, glyphCount, font)) { error = "truncated Unicode table"; return std::nullopt; }
+    if (!(mode & (kModeHasTable | kModeSequences))) {
+        error = "the font has no Unicode table";
+        return std::nullopt;
+    }
+    const std::size_t tableStart =
+        kHeaderSize + static_cast<std::size_t>(glyphCount) * static_cast<std::size_t>(font.height);
+    if (!readPsf1Table(data, tableStart, glyphCount, font)) {
+        error = "truncated Unicode table";
+        return std::nullopt;
+    }
     return font;
 }
 
@@ -169,16 +195,18 @@ std::optional<PsfFont> parsePsf2(const std::vector<std::uint8_t>& data, std::str
     constexpr std::uint32_t kFlagHasTable = 0x01;
     constexpr std::uint32_t kMaxSide = 256;  // far beyond any console font
     constexpr std::uint32_t kMaxGlyphs = 65536;
-    if (data.size() < kMinimumHeader) { error = "truncated header"; return std::nullopt; }
+    if (data.size() < kMinimumHeader) {
+        error = "truncated header";
+        return std::nullopt;
+    }
     const std::uint32_t headerSize = readLe(data, 8, 4);
     const std::uint32_t flags = readLe(data, 12, 4);
     const std::uint32_t glyphCount = readLe(data, 16, 4);
     const std::uint32_t glyphBytes = readLe(data, 20, 4);
     const std::uint32_t height = readLe(data, 24, 4);
     const std::uint32_t width = readLe(data, 28, 4);
-    if (headerSize < kMinimumHeader || headerSize > data.size() || width == 0 || width > kMaxSide ||
-        height == 0 || height > kMaxSide || glyphCount > kMaxGlyphs ||
-        glyphBytes != height * ((width + 7) / 8)) {
+    if (headerSize < kMinimumHeader || headerSize > data.size() || width == 0 || width > kMaxSide || height == 0 ||
+        height > kMaxSide || glyphCount > kMaxGlyphs || glyphBytes != height * ((width + 7) / 8)) {
         error = "inconsistent header";
         return std::nullopt;
     }
@@ -190,7 +218,10 @@ std::optional<PsfFont> parsePsf2(const std::vector<std::uint8_t>& data, std::str
         error = "truncated glyph data";
         return std::nullopt;
     }
-    if (!(flags & kFlagHasTable)) { error = "the font has no Unicode table"; return std::nullopt; }
+    if (!(flags & kFlagHasTable)) {
+        error = "the font has no Unicode table";
+        return std::nullopt;
+    }
     const std::size_t tableStart = headerSize + static_cast<std::size_t>(glyphCount) * glyphBytes;
     if (!readPsf2Table(data, tableStart, static_cast<int>(glyphCount), font)) {
         error = "truncated or malformed Unicode table";
@@ -255,9 +286,9 @@ std::string generateSource(const PsfFont& font, const std::string& symbol, const
         out << "   ";
         for (int row = 0; row < font.height; ++row) {
             // Only the first byte of a row: the glyphs are at most 8 pixels wide.
-            const int value = glyph ? font.glyphs[static_cast<std::size_t>(*glyph)]
-                                                 [static_cast<std::size_t>(row * font.bytesPerRow)]
-                                    : 0;
+            const int value =
+                glyph ? font.glyphs[static_cast<std::size_t>(*glyph)][static_cast<std::size_t>(row * font.bytesPerRow)]
+                      : 0;
             out << " 0x" << hexByte(value) << ",";
         }
         out << "  // " << hexByte(ch) << "\n";
@@ -297,8 +328,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (font->width > 8) {
-        std::fprintf(stderr, "psf2cpp: %s: glyphs are %d pixels wide, at most 8 are supported\n",
-                     inputPath.c_str(), font->width);
+        std::fprintf(stderr, "psf2cpp: %s: glyphs are %d pixels wide, at most 8 are supported\n", inputPath.c_str(),
+                     font->width);
         return 1;
     }
     const std::string source = generateSource(*font, symbol, baseName(inputPath));

@@ -14,12 +14,12 @@ inline constexpr int blocksInHorsesFile = 25;
 
 // One horse of a field, as kept in the horses file.
 struct HorseEntry {
-    std::string namePart1;         // up to 11 characters
-    std::string namePart2;         // up to 9 characters
+    std::string namePart1;  // up to 11 characters
+    std::string namePart2;  // up to 9 characters
     std::int16_t oddsNumerator = 0;
     std::int16_t oddsDenominator = 0;
-    float rating = 0;              // whole number 10..333, larger is slower
-    float oddsValue = 0;           // 0.15 x rating, so many to one
+    float rating = 0;     // whole number 10..333, larger is slower
+    float oddsValue = 0;  // 0.15 x rating, so many to one
 };
 
 // The race being run.

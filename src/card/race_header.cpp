@@ -14,10 +14,14 @@ constexpr int lastColumn = 80;
 // "DISTANCE =  ..." for the race's distance in track units.
 std::string distanceText(int distance) {
     switch (distance) {
-        case 600: return "DISTANCE =  7/8  mile";
-        case 675: return "DISTANCE =  1  mile";
-        case 750: return "DISTANCE =  1 and 1/8  mile";
-        default: return {};
+        case 600:
+            return "DISTANCE =  7/8  mile";
+        case 675:
+            return "DISTANCE =  1  mile";
+        case 750:
+            return "DISTANCE =  1 and 1/8  mile";
+        default:
+            return {};
     }
 }
 
@@ -37,9 +41,9 @@ void showRaceCard(Game& game) {
     Platform& p = game.platform;
     const Race& race = game.race;
     clearScreen(p);
-    printAtContinued(p, 1, 1,
-                     repeated('-', 22) + " R A C E   N U M B E R     " + numericForm(static_cast<float>(race.number)) +
-                         "  ");
+    printAtContinued(
+        p, 1, 1,
+        repeated('-', 22) + " R A C E   N U M B E R     " + numericForm(static_cast<float>(race.number)) + "  ");
     printAt(p, 1, 55, repeated('-', 26));
 
     locate(p, 3, 1);

@@ -27,9 +27,9 @@ struct Game {
     Platform& platform;
 
     // Start-up.
-    std::string gameDir;          // empty, or the typed directory and one separator
-    std::string filePath;         // gameDir and a file name, rebuilt before each open
-    char displayType = 'c';       // 'c' colour, 'h' monochrome
+    std::string gameDir;     // empty, or the typed directory and one separator
+    std::string filePath;    // gameDir and a file name, rebuilt before each open
+    char displayType = 'c';  // 'c' colour, 'h' monochrome
     char newChampionFile = 'n';
     WordTables words;
     RatingTable ratingTable{};

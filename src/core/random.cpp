@@ -14,8 +14,7 @@ constexpr double maxSeedMilliseconds = 0x1.0p62;
 
 }  // namespace
 
-Random seedRandom(double secondsSinceMidnight)
-{
+Random seedRandom(double secondsSinceMidnight) {
     const double milliseconds = std::floor(secondsSinceMidnight * 1000.0);
     // A clock that reads negative, huge or not a number must not make the
     // conversion undefined.
@@ -25,8 +24,7 @@ Random seedRandom(double secondsSinceMidnight)
     return Random{static_cast<std::uint64_t>(std::fmin(milliseconds, maxSeedMilliseconds))};
 }
 
-double nextUniform(Random& random)
-{
+double nextUniform(Random& random) {
     random.state += goldenGamma;
     std::uint64_t z = random.state;
     z = (z ^ (z >> 30)) * mixMultiplier1;
@@ -35,8 +33,7 @@ double nextUniform(Random& random)
     return static_cast<double>(z >> 11) * twoToMinus53;
 }
 
-int drawWhole(Random& random, int k, int n)
-{
+int drawWhole(Random& random, int k, int n) {
     const double r = nextUniform(random);
     if (n <= 0) {
         return k;

@@ -62,8 +62,8 @@ std::optional<SignedNumber> readSignedNumber(MacroReader& reader) {
 std::int64_t scaled(std::int64_t distance, int scale) { return distance * scale / kScaleUnit; }
 
 struct MovePrefixes {
-    bool blank = false;         // "b": move without drawing
-    bool returnToStart = false; // "n": draw, then keep the old current point
+    bool blank = false;          // "b": move without drawing
+    bool returnToStart = false;  // "n": draw, then keep the old current point
 };
 
 void moveTo(GraphicsScreen& screen, DrawState& state, MovePrefixes prefixes, std::int64_t x, std::int64_t y) {
@@ -97,8 +97,7 @@ struct Direction {
 };
 
 constexpr Direction kDirections[] = {
-    {'u', 0, -1}, {'d', 0, 1}, {'l', -1, 0}, {'r', 1, 0},
-    {'e', 1, -1}, {'f', 1, 1}, {'g', -1, 1}, {'h', -1, -1},
+    {'u', 0, -1}, {'d', 0, 1}, {'l', -1, 0}, {'r', 1, 0}, {'e', 1, -1}, {'f', 1, 1}, {'g', -1, 1}, {'h', -1, -1},
 };
 
 const Direction* directionOf(char letter) {

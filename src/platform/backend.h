@@ -15,14 +15,14 @@ struct Platform;
 class Backend {
 public:
     virtual ~Backend() = default;
-    virtual double now() = 0;                    // seconds on the platform clock
-    virtual void sleepUntil(double time) = 0;    // keys typed meanwhile are kept
+    virtual double now() = 0;                  // seconds on the platform clock
+    virtual void sleepUntil(double time) = 0;  // keys typed meanwhile are kept
     // Waits for the next key; nothing means no key can come any more.
     virtual std::optional<unsigned char> takeKey(const Platform& platform) = 0;
     virtual void show(const Platform& platform) = 0;
     virtual void sound(const ScheduledNote& note) = 0;
-    virtual double timeOfDay() = 0;              // seconds since midnight
-    virtual std::string date() = 0;              // MM-DD-YYYY
+    virtual double timeOfDay() = 0;  // seconds since midnight
+    virtual std::string date() = 0;  // MM-DD-YYYY
     // op counts every printer line and form feed since start, from 1.
     virtual bool printLine(int op, std::string_view text) = 0;  // false: the printer failed
     virtual bool formFeed(int op) = 0;

@@ -86,13 +86,15 @@ void drawLine(GraphicsScreen& screen, int x0, int y0, int x1, int y1) {
     const std::int64_t first = std::max<std::int64_t>(firstOnScreen, 0);
     const std::int64_t last = std::min<std::int64_t>(lastOnScreen, steps);
     for (std::int64_t step = first; step <= last; ++step) {
-        const auto offset = static_cast<std::int64_t>(
-            minorOffset(static_cast<std::uint64_t>(step), static_cast<std::uint64_t>(steps),
-                        static_cast<std::uint64_t>(std::llabs(minorDelta))));
+        const auto offset =
+            static_cast<std::int64_t>(minorOffset(static_cast<std::uint64_t>(step), static_cast<std::uint64_t>(steps),
+                                                  static_cast<std::uint64_t>(std::llabs(minorDelta))));
         const std::int64_t major = majorStart + majorSign * step;
         const std::int64_t minor = minorStart + minorSign * offset;
-        if (alongX) lightIfInside(screen, major, minor);
-        else lightIfInside(screen, minor, major);
+        if (alongX)
+            lightIfInside(screen, major, minor);
+        else
+            lightIfInside(screen, minor, major);
     }
 }
 

@@ -51,8 +51,7 @@ void setScreenMode(Platform& p, ScreenMode mode) {
     p.mode = mode;
     if (onGraphics(p)) p.graphics = makeGraphicsScreen(mode == ScreenMode::Mono ? 'h' : 'c');
     clearText(p.text);
-    traceEvent(p, "mode", std::string(",\"mode\":\"") +
-                              (mode == ScreenMode::Text ? "text" : mode == ScreenMode::Mono ? "h" : "c") + "\"");
+    traceEvent(p, "mode", std::string(",\"mode\":\"") + modeName(mode) + "\"");
 }
 
 void setDisplayType(Platform& p, char displayType) { p.displayType = displayType; }
@@ -106,8 +105,8 @@ void pauseSeconds(Platform& p, double seconds) {
 }
 
 void beginInput(Platform& p, InputKind kind) {
-    traceEvent(p, "input", std::string(",\"kind\":\"") + (kind == InputKind::Key ? "key" : "line") + "\"" +
-                               screenFields(p));
+    traceEvent(p, "input",
+               std::string(",\"kind\":\"") + (kind == InputKind::Key ? "key" : "line") + "\"" + screenFields(p));
 }
 
 unsigned char takeKey(Platform& p) {

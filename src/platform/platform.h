@@ -23,12 +23,12 @@ struct Platform {
     TextScreen text;
     GraphicsScreen graphics;
     ScreenMode mode = ScreenMode::Text;
-    char displayType = 'c';         // the adapter fitted: 'c' colour, 'h' monochrome
+    char displayType = 'c';  // the adapter fitted: 'c' colour, 'h' monochrome
     MusicQueue music;
     MusicState musicState;
     std::ostream* trace = nullptr;  // JSON Lines trace, when running headless
     int printerOperations = 0;
-    bool lineEntryActive = false;   // the cursor shows while a line is typed
+    bool lineEntryActive = false;  // the cursor shows while a line is typed
 };
 
 Platform makePlatform(Backend& backend);

@@ -18,16 +18,19 @@ std::string number(double value) {
     return text;
 }
 
+}  // namespace
+
 const char* modeName(ScreenMode mode) {
     switch (mode) {
-        case ScreenMode::Colour: return "c";
-        case ScreenMode::Mono: return "h";
-        case ScreenMode::Text: break;
+        case ScreenMode::Colour:
+            return "c";
+        case ScreenMode::Mono:
+            return "h";
+        case ScreenMode::Text:
+            break;
     }
     return "text";
 }
-
-}  // namespace
 
 std::string jsonString(std::string_view text) {
     std::string out = "\"";

@@ -136,11 +136,16 @@ MusicNote readPause(MusicState& state, Cursor& cursor) {
 
 // "m" takes one mode letter; an "m" without one is dropped alone.
 void readMode(MusicState& state, Cursor& cursor) {
-    if (accept(cursor, 'b')) state.background = true;
-    else if (accept(cursor, 'f')) state.background = false;
-    else if (accept(cursor, 'n')) state.articulationEighths = normalEighths;
-    else if (accept(cursor, 'l')) state.articulationEighths = legatoEighths;
-    else if (accept(cursor, 's')) state.articulationEighths = staccatoEighths;
+    if (accept(cursor, 'b'))
+        state.background = true;
+    else if (accept(cursor, 'f'))
+        state.background = false;
+    else if (accept(cursor, 'n'))
+        state.articulationEighths = normalEighths;
+    else if (accept(cursor, 'l'))
+        state.articulationEighths = legatoEighths;
+    else if (accept(cursor, 's'))
+        state.articulationEighths = staccatoEighths;
 }
 
 void setFrom(Cursor& cursor, int& field, int low, int high) {

@@ -13,8 +13,8 @@ struct MusicNote {
 
 // Interpreter state that carries over from one played string to the next.
 struct MusicState {
-    int tempo = 120;              // quarter notes a minute
-    int length = 4;               // current note length 1/n
+    int tempo = 120;  // quarter notes a minute
+    int length = 4;   // current note length 1/n
     int octave = 4;
     int articulationEighths = 7;  // 7 normal ("mn"), 8 legato ("ml"), 6 staccato ("ms")
     bool background = false;      // "mb" / "mf"

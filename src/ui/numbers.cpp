@@ -28,8 +28,7 @@ struct Decimal {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-void stripTrailingZeros(Decimal& d)
-{
+void stripTrailingZeros(Decimal& d) {
     while (!d.digits.empty() && d.digits.back() == '0') {
         d.digits.pop_back();
     }
@@ -37,8 +36,7 @@ void stripTrailingZeros(Decimal& d)
 
 // The decimal a float stands for: its shortest round-trip form, so that a
 // stored 15.525f is 15.525 and not the binary value just below it.
-Decimal shortestDecimal(float v)
-{
+Decimal shortestDecimal(float v) {
     Decimal d;
     if (v == 0.0f) {
         return d;
@@ -67,8 +65,7 @@ Decimal shortestDecimal(float v)
 
 // Keeps the first `keep` digits, rounding half away from zero on the
 // decimal digits themselves.
-Decimal roundAt(Decimal d, int keep)
-{
+Decimal roundAt(Decimal d, int keep) {
     if (keep < 0) {
         d.digits.clear();
         return d;
@@ -98,16 +95,14 @@ Decimal roundAt(Decimal d, int keep)
 
 bool isNegative(const Decimal& d) { return d.negative && !d.digits.empty(); }
 
-char digitAt(const Decimal& d, int index)
-{
+char digitAt(const Decimal& d, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= d.digits.size()) {
         return '0';
     }
     return d.digits[static_cast<std::size_t>(index)];
 }
 
-std::string integerDigits(const Decimal& d)
-{
+std::string integerDigits(const Decimal& d) {
     if (d.digits.empty() || d.pointPos <= 0) {
         return "0";
     }
@@ -118,8 +113,7 @@ std::string integerDigits(const Decimal& d)
     return out;
 }
 
-std::string fractionDigits(const Decimal& d, int count)
-{
+std::string fractionDigits(const Decimal& d, int count) {
     std::string out;
     for (int k = 0; k < count; ++k) {
         out.push_back(digitAt(d, d.pointPos + k));
@@ -127,16 +121,14 @@ std::string fractionDigits(const Decimal& d, int count)
     return out;
 }
 
-std::string padLeft(std::string text, std::size_t width)
-{
+std::string padLeft(std::string text, std::size_t width) {
     if (text.size() < width) {
         text.insert(0, width - text.size(), ' ');
     }
     return text;
 }
 
-std::string nonFiniteText(float v)
-{
+std::string nonFiniteText(float v) {
     if (std::isnan(v)) {
         return "nan";
     }
@@ -145,8 +137,7 @@ std::string nonFiniteText(float v)
 
 // Digits as BASIC prints a single: fixed point without a 0 before the point
 // while at most 7 digit places are needed, otherwise "d.dddE+xx".
-std::string unsignedBasicText(const Decimal& d)
-{
+std::string unsignedBasicText(const Decimal& d) {
     const auto count = static_cast<int>(d.digits.size());
     const int pointPos = d.pointPos;
     const int fixedPlaces = pointPos > 0 ? std::max(count, pointPos) : count - pointPos;
@@ -173,16 +164,14 @@ std::string unsignedBasicText(const Decimal& d)
     return out + exponentDigits;
 }
 
-std::size_t skipBlanks(std::string_view text, std::size_t i)
-{
+std::size_t skipBlanks(std::string_view text, std::size_t i) {
     while (i < text.size() && isBlank(text[i])) {
         ++i;
     }
     return i;
 }
 
-std::size_t skipDigits(std::string_view text, std::size_t i)
-{
+std::size_t skipDigits(std::string_view text, std::size_t i) {
     while (i < text.size() && isDigit(text[i])) {
         ++i;
     }
@@ -191,8 +180,7 @@ std::size_t skipDigits(std::string_view text, std::size_t i)
 
 // Power of ten of the leading digit of intPart.fracPart x 10^exponent; only
 // called when some digit is not zero.
-long long leadingPowerOfTen(std::string_view intPart, std::string_view fracPart, long long exponent)
-{
+long long leadingPowerOfTen(std::string_view intPart, std::string_view fracPart, long long exponent) {
     const auto firstInInt = intPart.find_first_not_of('0');
     if (firstInInt != std::string_view::npos) {
         return static_cast<long long>(intPart.size() - firstInInt) - 1 + exponent;
@@ -203,8 +191,7 @@ long long leadingPowerOfTen(std::string_view intPart, std::string_view fracPart,
 
 }  // namespace
 
-std::string numericForm(float v)
-{
+std::string numericForm(float v) {
     if (!std::isfinite(v)) {
         const std::string text = nonFiniteText(v);
         return (text[0] == '-' ? "" : " ") + text + " ";
@@ -216,15 +203,13 @@ std::string numericForm(float v)
     return (isNegative(d) ? "-" : " ") + unsignedBasicText(d) + " ";
 }
 
-std::string numericText(float v)
-{
+std::string numericText(float v) {
     std::string text = numericForm(v);
     text.pop_back();
     return text;
 }
 
-std::string moneyFormat(float v)
-{
+std::string moneyFormat(float v) {
     if (!std::isfinite(v)) {
         return "%$" + nonFiniteText(v);
     }
@@ -239,8 +224,7 @@ std::string moneyFormat(float v)
     return padLeft(body, moneyWidth);
 }
 
-std::string twoDigitFormat(float v)
-{
+std::string twoDigitFormat(float v) {
     if (!std::isfinite(v)) {
         return "%" + nonFiniteText(v);
     }
@@ -253,8 +237,7 @@ std::string twoDigitFormat(float v)
     return padLeft(body, twoDigitWidth);
 }
 
-float readNumber(std::string_view text)
-{
+float readNumber(std::string_view text) {
     std::size_t i = skipBlanks(text, 0);
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -309,8 +292,7 @@ float readNumber(std::string_view text)
     return negative ? -value : value;
 }
 
-std::string takeLineText(std::string_view line)
-{
+std::string takeLineText(std::string_view line) {
     const std::size_t start = skipBlanks(line, 0);
     if (start < line.size() && line[start] == '"') {
         const std::string_view quoted = line.substr(start + 1);

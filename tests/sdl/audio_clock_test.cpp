@@ -11,7 +11,7 @@ constexpr int rate = 48000;
 constexpr int buffer = 512;
 constexpr double bufferSeconds = static_cast<double>(buffer) / rate;
 constexpr double start = 1000.0;  // wall seconds when the stream opened
-constexpr double exact = 1e-9;   // of a wall clock counted in seconds
+constexpr double exact = 1e-9;    // of a wall clock counted in seconds
 
 TEST(AudioClock, RunsInRealTimeUntilTheStreamRendersThenFollowsIt) {
     AudioClock clock(rate, start);

@@ -26,8 +26,10 @@ bool lit(const ScreenPicture& picture, int x, int y) {
 // The glyph's pixel as the font has it; a 9th column is blank.
 bool glyphPixel(const FontGlyphs& font, unsigned char ch, int x, int y) {
     if (x >= 8) return false;
-    return ((font.rows[static_cast<std::size_t>(ch) * static_cast<std::size_t>(font.height) + static_cast<std::size_t>(y)] >>
-             (7 - x)) & 1u) != 0;
+    return ((font.rows[static_cast<std::size_t>(ch) * static_cast<std::size_t>(font.height) +
+                       static_cast<std::size_t>(y)] >>
+             (7 - x)) &
+            1u) != 0;
 }
 
 TEST_F(PictureTest, TextScreenUsesTheCellsOfTheDisplayFitted) {
@@ -37,7 +39,8 @@ TEST_F(PictureTest, TextScreenUsesTheCellsOfTheDisplayFitted) {
         FontKind font;
     };
     // Before the players answer, the colour display's cells.
-    for (const Case& c : {Case{'c', 640, 200, 8, 8, FontKind::Cell8x8}, Case{'h', 720, 350, 9, 14, FontKind::Cell8x14}}) {
+    for (const Case& c :
+         {Case{'c', 640, 200, 8, 8, FontKind::Cell8x8}, Case{'h', 720, 350, 9, 14, FontKind::Cell8x14}}) {
         SCOPED_TRACE(c.displayType);
         setDisplayType(platform, c.displayType);
         put(25, 80, 'G');
@@ -95,7 +98,8 @@ TEST_F(PictureTest, CursorShowsOnlyWhileALineIsTyped) {
 }
 
 TEST_F(PictureTest, GraphicsScreenShowsAsItStands) {
-    for (auto [mode, width, height] : {std::tuple{ScreenMode::Colour, 640, 200}, std::tuple{ScreenMode::Mono, 720, 348}}) {
+    for (auto [mode, width, height] :
+         {std::tuple{ScreenMode::Colour, 640, 200}, std::tuple{ScreenMode::Mono, 720, 348}}) {
         setScreenMode(platform, mode);
         drawLine(platform.graphics, 0, 0, width - 1, height - 1);
         platform.lineEntryActive = true;  // no cursor on a graphics screen
@@ -114,7 +118,7 @@ TEST(Letterbox, LargestCentredFourByThreePicture) {
         PixelRect box;
     };
     const Case cases[] = {
-        {1280, 960, {0, 0, 1280, 960}}, {1600, 960, {160, 0, 1280, 960}}, {1280, 1200, {0, 120, 1280, 960}},
+        {1280, 960, {0, 0, 1280, 960}}, {1600, 960, {160, 0, 1280, 960}},  {1280, 1200, {0, 120, 1280, 960}},
         {641, 480, {0, 0, 640, 480}},   {1001, 2000, {0, 625, 1001, 750}}, {0, 0, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {

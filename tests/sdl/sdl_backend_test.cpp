@@ -222,7 +222,8 @@ TEST_F(SdlMachine, WindowShowsEveryScreenPixelForPixelAtFourByThree) {
             locate(platform, row, 1);
             writeText(platform, "HOOFBEAT ! \xDB\xC4\xC4 0123456789 abcdefghijklmnopqrstuvwxyz ---------- $$$$$ ** ");
         }
-        for (int x = 0; x < platform.graphics.width; x += 3) drawLine(platform.graphics, x, 0, x / 2, platform.graphics.height - 1);
+        for (int x = 0; x < platform.graphics.width; x += 3)
+            drawLine(platform.graphics, x, 0, x / 2, platform.graphics.height - 1);
     };
     struct Case {
         char displayType;

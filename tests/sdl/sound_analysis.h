@@ -8,7 +8,7 @@ namespace hoofbeat::test {
 struct Burst {
     double start = 0;  // seconds from the first sample, where the level passes half scale
     double end = 0;
-    double hz = 0;     // from the zero crossings inside the burst
+    double hz = 0;  // from the zero crossings inside the burst
     float peak = 0;
 };
 

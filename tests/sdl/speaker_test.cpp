@@ -29,7 +29,8 @@ std::vector<float> renderAll(Speaker& speaker, double seconds) {
 
 float peakBetween(const std::vector<float>& samples, double from, double to) {
     float peak = 0;
-    for (std::int64_t i = at(from); i < at(to); ++i) peak = std::max(peak, std::fabs(samples[static_cast<std::size_t>(i)]));
+    for (std::int64_t i = at(from); i < at(to); ++i)
+        peak = std::max(peak, std::fabs(samples[static_cast<std::size_t>(i)]));
     return peak;
 }
 
@@ -40,7 +41,7 @@ TEST(Speaker, EveryNoteSoundsAtItsPlaceForItsLengthAndPitch) {
     // An articulated tune (7/8 of each note sounds), the beep, and the race's
     // tones of half and a quarter of a timer tick.
     const std::vector<Note> notes = {
-        {130.81, 0.010, 0.328}, {164.81, 0.385, 0.164}, {196.00, 0.572, 0.328}, {3951.07, 0.947, 0.041},
+        {130.81, 0.010, 0.328}, {164.81, 0.385, 0.164},        {196.00, 0.572, 0.328},         {3951.07, 0.947, 0.041},
         {800.0, 1.000, 0.250},  {140.0, 1.300, 0.5 / 18.2065}, {110.0, 1.360, 0.25 / 18.2065},
     };
     Speaker speaker(rate);

@@ -5,8 +5,7 @@
 
 namespace hoofbeat {
 
-AudioClock::AudioClock(int sampleRate, double wallAtStart)
-    : sampleRate_(sampleRate), renderedWall_(wallAtStart) {}
+AudioClock::AudioClock(int sampleRate, double wallAtStart) : sampleRate_(sampleRate), renderedWall_(wallAtStart) {}
 
 void AudioClock::rendered(std::int64_t total, double wall) {
     renderedSeconds_ = static_cast<double>(total) / sampleRate_;

@@ -47,9 +47,7 @@ void SdlAudio::sound(const ScheduledNote& note) {
     speaker_.add(placed);
 }
 
-double SdlAudio::bufferSeconds() const {
-    return device_ == 0 ? 0.0 : static_cast<double>(spec_.samples) / spec_.freq;
-}
+double SdlAudio::bufferSeconds() const { return device_ == 0 ? 0.0 : static_cast<double>(spec_.samples) / spec_.freq; }
 
 void SDLCALL SdlAudio::fill(void* self, Uint8* stream, int bytes) {
     auto& audio = *static_cast<SdlAudio*>(self);

@@ -7,8 +7,8 @@ namespace hoofbeat {
 
 // What one SDL event means to the game's machine.
 struct EventOutcome {
-    std::string keys;  // for the keyboard queue, in order: Latin-1 characters, Enter 13, Backspace 8
-    bool quit = false;  // the window was closed, Ctrl-C, or the process was told to stop
+    std::string keys;               // for the keyboard queue, in order: Latin-1 characters, Enter 13, Backspace 8
+    bool quit = false;              // the window was closed, Ctrl-C, or the process was told to stop
     bool toggleFullscreen = false;  // Alt+Enter
     bool redraw = false;            // the window's picture was lost or resized
 };

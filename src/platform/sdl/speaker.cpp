@@ -33,8 +33,7 @@ double squareWave(double phase, double step) {
 
 }  // namespace
 
-Speaker::Speaker(int sampleRate)
-    : sampleRate_(sampleRate), levelStep_(1.0 / std::max(1.0, rampSeconds * sampleRate)) {}
+Speaker::Speaker(int sampleRate) : sampleRate_(sampleRate), levelStep_(1.0 / std::max(1.0, rampSeconds * sampleRate)) {}
 
 void Speaker::add(const SpeakerNote& note) {
     if (note.end > note.start && note.hz > 0) notes_.push_back(note);
