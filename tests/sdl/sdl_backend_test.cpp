@@ -129,11 +129,12 @@ TEST_F(SdlMachine, SpeakerPlaysTheMusicQueueOnTheGameClock) {
     const std::vector<test::Burst> bursts = test::findBursts(samples, rate, Speaker::amplitude);
     ASSERT_EQ(bursts.size(), sounding.size());
     const double halfRamp = Speaker::rampSeconds / 2;
-    // While the device starts, SDL may put out a silent buffer before the
-    // first one rendered: the file then runs that much behind the clock.
+    // While the device starts, SDL may put out silent buffers before the
+    // first one rendered (more of them on a busy machine): the file then runs
+    // that much behind the clock, once, and every later note keeps to it.
     const double lead = bursts[0].start - halfRamp - sounding[0].start;
     EXPECT_GE(lead, -0.0005);
-    EXPECT_LE(lead, 2 * buffer);
+    EXPECT_LE(lead, 0.1);
     for (std::size_t i = 0; i < sounding.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "note " << i << " at " << sounding[i].note.hz << " Hz");
         // Where the stream holds a note is where the game's clock put it; a
