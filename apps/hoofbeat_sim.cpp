@@ -10,17 +10,44 @@
 #include <string>
 
 #include "core/game.h"
+#include "host/data_files.h"
+#include "host/journal.h"
+#include "host/journalling_backend.h"
+#include "host/resuming_backend.h"
 #include "platform/virtual/virtual_backend.h"
 
 namespace {
 
 constexpr const char* usage =
     "usage: hoofbeat-sim [--time S] [--date MM-DD-YYYY] [--keys FILE] [--trace FILE] [--frames DIR] "
-    "[--printer-fail N[,N...]]";
+    "[--printer-fail N[,N...]] [--journal FILE] [--resume FILE]";
 
 [[noreturn]] void badOptions(const std::string& why) {
     std::cerr << "hoofbeat-sim: " << why << '\n' << usage << '\n';
     std::exit(2);
+}
+
+[[noreturn]] void cannot(const std::string& what) {
+    std::cerr << "hoofbeat-sim: " << what << '\n';
+    std::exit(1);
+}
+
+// The journal to resume, read and checked, its start files in place of the
+// folder's; what the folder held before is kept in `before`, to be put back
+// if the journal turns out not to fit.
+hoofbeat::Journal prepareResume(const std::string& file, hoofbeat::DataFiles& before) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) badOptions("cannot read --resume file: " + file);
+    hoofbeat::JournalReading reading = hoofbeat::readJournalFile(file);
+    if (!reading.journal) cannot("cannot resume " + file + ": " + reading.problem);
+    if (reading.journal->complete) cannot("cannot resume " + file + ": its game has ended");
+    if (reading.lastLineCut) std::cerr << "hoofbeat-sim: " << file << ": its last line was cut short and is left out\n";
+    std::string problem;
+    std::optional<hoofbeat::DataFiles> files = hoofbeat::readDataFiles(".", problem);
+    if (!files || !hoofbeat::writeDataFiles(".", reading.journal->startFiles, problem))
+        cannot("cannot resume " + file + ": " + problem);
+    before = std::move(*files);
+    return std::move(*reading.journal);
 }
 
 double parseTime(const std::string& text) {
@@ -61,17 +88,22 @@ int main(int argc, char** argv) {
     hoofbeat::VirtualMachineSetup setup;
     std::string keysFile = "-";
     std::string traceFile;
+    std::string journalFile;
+    std::string resumeFile;
+    bool timeOrDateGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         if (i + 1 >= argc) badOptions("missing value for " + option);
         std::string value = argv[++i];
         if (option == "--time") {
             setup.timeOfDay = parseTime(value);
+            timeOrDateGiven = true;
         } else if (option == "--date") {
             if (!std::regex_match(value, std::regex("(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])-[0-9]{4}"))) {
                 badOptions("bad --date: " + value);
             }
             setup.date = value;
+            timeOrDateGiven = true;
         } else if (option == "--keys") {
             keysFile = value;
         } else if (option == "--trace") {
@@ -83,10 +115,15 @@ int main(int argc, char** argv) {
             setup.framesDir = value;
         } else if (option == "--printer-fail") {
             setup.failingPrinterOps = parsePrinterFails(value);
+        } else if (option == "--journal") {
+            journalFile = value;
+        } else if (option == "--resume") {
+            resumeFile = value;
         } else {
             badOptions("unknown option " + option);
         }
     }
+    if (!resumeFile.empty() && timeOrDateGiven) badOptions("--time and --date come from the journal with --resume");
     setup.keys = readKeys(keysFile);
 
     std::ofstream traceOut;
@@ -97,10 +134,50 @@ int main(int argc, char** argv) {
         trace = &traceOut;
     }
 
-    hoofbeat::VirtualBackend backend(std::move(setup));
-    hoofbeat::Platform platform = hoofbeat::makePlatform(backend);
-    platform.trace = trace;
-    auto game = std::make_unique<hoofbeat::Game>(platform);
+    hoofbeat::DataFiles before;
+    std::optional<hoofbeat::Journal> resumed;
+    if (!resumeFile.empty()) {
+        resumed = prepareResume(resumeFile, before);
+        setup.timeOfDay = resumed->timeOfDay.value_or(setup.timeOfDay);
+        setup.date = resumed->dates.back().date;
+    }
+    std::string problem;
+    const std::optional<hoofbeat::DataFiles> startFiles =
+        resumed ? resumed->startFiles : hoofbeat::readDataFiles(".", problem);
+    if (!startFiles) cannot("cannot write a journal: " + problem);
+
+    // The machine: the virtual one, under a replay of the journal resumed,
+    // under the journal being written.
+    hoofbeat::VirtualBackend virtualMachine(std::move(setup));
+    hoofbeat::Backend* machine = &virtualMachine;
+    hoofbeat::Platform* platform = nullptr;
+    std::optional<hoofbeat::JournalFile> journal;
+    if (!journalFile.empty()) journal.emplace(journalFile, false);
+    std::optional<hoofbeat::ResumingBackend> resuming;
+    if (resumed) {
+        auto mismatch = [&](const std::string& why) {
+            std::string ignored;
+            hoofbeat::writeDataFiles(".", before, ignored);
+            hoofbeat::failProgram(*platform, resumeFile, why);
+        };
+        // The virtual clock simply goes on from the replay's.
+        auto handOver = [&](double gameClock) {
+            virtualMachine.sleepUntil(gameClock);
+            if (journal) journal->begin(false);
+        };
+        machine = &resuming.emplace(*resumed, virtualMachine, mismatch, handOver);
+    }
+    std::optional<hoofbeat::JournallingBackend> journalling;
+    if (journal) {
+        machine = &journalling.emplace(*machine, *journal, *startFiles, false);
+        if (!resumed) journal->begin(false);
+    }
+
+    hoofbeat::Platform machinePlatform = hoofbeat::makePlatform(*machine);
+    platform = &machinePlatform;
+    machinePlatform.trace = trace;
+    auto game = std::make_unique<hoofbeat::Game>(machinePlatform);
     hoofbeat::runGame(*game);
-    hoofbeat::endProgram(platform, 0);
+    if (journalling) journalling->complete();
+    hoofbeat::endProgram(machinePlatform, 0);
 }

@@ -40,6 +40,8 @@ public:
     virtual void graphicsFrame(const GraphicsScreen&) {}
     // A failure is about to end the program; standard error has the message already.
     virtual void reportFailure(std::string_view /*message*/) {}
+    // The players have answered which graphics display is fitted (a journal keeps it).
+    virtual void displayChosen(char /*displayType*/) {}
 };
 
 }  // namespace hoofbeat

@@ -56,7 +56,10 @@ void setScreenMode(Platform& p, ScreenMode mode) {
     traceEvent(p, "mode", std::string(",\"mode\":\"") + modeName(p) + "\"");
 }
 
-void setDisplayType(Platform& p, char displayType) { p.displayType = displayType; }
+void setDisplayType(Platform& p, char displayType) {
+    p.displayType = displayType;
+    p.backend.displayChosen(displayType);
+}
 
 void locate(Platform& p, int row, int column) { moveCursor(p.text, row, column); }
 

@@ -1,0 +1,102 @@
+#pragma once
+// The journal of a game: what it started with and every key it took, in
+// order. A game is fixed by its time of day, its date, the data files it
+// started with and its keys, so a journal plays it again exactly.
+//
+// The file is text, one line an entry, each ended by a line feed:
+//
+//   HOOFBEAT JOURNAL 1                     the format and its version
+//   horses.dat 6400 1f0c33a2 <base64>      each start file: size, check, bytes
+//   players.dat missing                    ... or that it was missing
+//   date 12-24-2026                        the date at the start
+//   time 45000.25                          the game's reading of the clock
+//   display c                              the graphics display answered
+//   key 12.345 6e 9f3a01bc                 a key: platform time, byte, screen check
+//   date 12-25-2026                        a later reading of another date
+//   printer-failed 3                       printer operation 3 (from 1) failed
+//   end                                    the game ended normally
+//
+// The first four lines are the header; the others come in the order they
+// happened. The check of a key is screenCheck of the screen the game waited
+// on, so that a journal played on other start files is caught at its first
+// key that no longer fits. The check of a file is the same hash of its bytes.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hoofbeat {
+
+struct ScreenView;
+
+inline constexpr int journalVersion = 1;
+inline constexpr std::string_view journalFileName = "journal.hbj";
+
+// The game's data files as they stand; nothing for a missing file.
+struct DataFiles {
+    std::optional<std::string> horses;   // horses.dat
+    std::optional<std::string> players;  // players.dat
+    bool operator==(const DataFiles&) const = default;
+};
+
+struct JournalKey {
+    double time = 0;  // on the platform clock, when the game took it
+    unsigned char key = 0;
+    std::uint32_t screen = 0;  // screenCheck of the screen the game waited on
+    bool operator==(const JournalKey&) const = default;
+};
+
+// A reading of the date that differed from the one before, once `keysBefore` keys were taken.
+struct JournalDate {
+    std::size_t keysBefore = 0;
+    std::string date;
+    bool operator==(const JournalDate&) const = default;
+};
+
+struct Journal {
+    DataFiles startFiles;
+    std::vector<JournalDate> dates;   // the first is the date at the start
+    std::optional<double> timeOfDay;  // the clock as the game read it for its seed
+    char display = 0;                 // 'c' or 'h' once answered
+    std::vector<JournalKey> keys;
+    std::set<int> failedPrinterOps;  // lines and form feeds, counted from 1
+    bool complete = false;           // the game ended normally
+    bool operator==(const Journal&) const = default;
+};
+
+// The lines of a journal, each with its line feed.
+std::string journalHeader(const DataFiles& startFiles, std::string_view date);
+std::string timeLine(double timeOfDay);
+std::string dateLine(std::string_view date);
+std::string displayLine(char display);
+std::string keyLine(const JournalKey& key);
+std::string printerFailedLine(int operation);
+std::string endLine();
+
+struct JournalReading {
+    std::optional<Journal> journal;  // nothing: the text is no journal this game can play
+    std::string problem;             // why not, as a clause: "line 7 is not a journal line"
+    bool lastLineCut = false;        // an unfinished last line was left out
+};
+
+JournalReading readJournal(std::string_view text);
+// The file's text, at most maxJournalBytes of it; nothing and why when it cannot be read.
+inline constexpr std::size_t maxJournalBytes = 64u << 20;
+std::optional<std::string> journalText(const std::string& path, std::string& problem);
+
+// The journal in a file, read and checked.
+JournalReading readJournalFile(const std::string& path);
+// At a normal start: the one line to say on standard error about the journal
+// a game left in `path` (unfinished, or damaged), nothing when it ended
+// normally or there is none. It stays there until this game takes its first key.
+std::optional<std::string> journalLeftNotice(const std::string& path);
+
+// FNV-1a over the bytes, the check of the start files.
+std::uint32_t bytesCheck(std::string_view bytes);
+// The check of a key: the screen's mode, adapter, cells and cursor.
+std::uint32_t screenCheck(const ScreenView& screen);
+
+}  // namespace hoofbeat

@@ -1,0 +1,61 @@
+#include "host/journal_file.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <system_error>
+
+namespace hoofbeat {
+
+JournalFile::JournalFile(std::filesystem::path path, bool durable) : path_(std::move(path)), durable_(durable) {}
+
+JournalFile::~JournalFile() {
+    if (file_ != nullptr) std::fclose(file_);
+}
+
+void JournalFile::add(std::string_view lines) {
+    if (failed_) return;
+    if (!begun_) {
+        kept_ += lines;
+    } else if (!write(lines)) {
+        fail(std::strerror(errno));
+    }
+}
+
+void JournalFile::begin(bool setAsideOld) {
+    if (begun_ || failed_) return;
+    begun_ = true;
+    // Written whole beside its name first, so a journal there is only ever
+    // replaced by a complete one.
+    std::filesystem::path fresh = path_;
+    fresh += ".new";
+    file_ = std::fopen(fresh.string().c_str(), "wb");
+    if (file_ == nullptr || !write(kept_)) return fail(std::strerror(errno));
+    kept_.clear();
+    std::error_code error;
+    if (setAsideOld && std::filesystem::exists(path_, error)) {
+        std::filesystem::path old = path_;
+        old += ".1";
+        std::filesystem::rename(path_, old, error);
+    }
+    if (!error) std::filesystem::rename(fresh, path_, error);
+    if (error) return fail(error.message());
+}
+
+bool JournalFile::write(std::string_view lines) {
+    if (std::fwrite(lines.data(), 1, lines.size(), file_) != lines.size() || std::fflush(file_) != 0) return false;
+    return !durable_ || ::fdatasync(::fileno(file_)) == 0;
+}
+
+void JournalFile::fail(const std::string& why) {
+    failed_ = true;
+    kept_.clear();
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+    std::cerr << "hoofbeat: " << path_.filename().string() << ": cannot write: " << why
+              << "; the game goes on without a journal\n";
+}
+
+}  // namespace hoofbeat

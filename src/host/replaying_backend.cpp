@@ -1,0 +1,25 @@
+#include "host/replaying_backend.h"
+
+namespace hoofbeat {
+
+ReplayingBackend::ReplayingBackend(const Journal& journal, Backend& live, JournalMismatch mismatch)
+    : playback_(journal, std::move(mismatch)), live_(live) {}
+
+std::optional<unsigned char> ReplayingBackend::takeKey() {
+    if (!playback_.keysLeft()) return std::nullopt;
+    const JournalKey& key = playback_.takeKey(shown_);
+    live_.sleepUntil(key.time);
+    return key.key;
+}
+
+void ReplayingBackend::show(const ScreenView& screen) {
+    shown_.emplace(screen);
+    live_.show(screen);
+}
+
+double ReplayingBackend::timeOfDay() {
+    if (const std::optional<double> time = playback_.firstTimeOfDay()) return *time;
+    return live_.timeOfDay();
+}
+
+}  // namespace hoofbeat
