@@ -101,7 +101,7 @@ void SdlBackend::handleEvents(int timeoutMs) {
     bool redraw = false;
     while (any) {
         const EventOutcome outcome = translateEvent(event);
-        if (outcome.quit) std::exit(0);
+        if (outcome.quit || (outcome.escape && endOnEscape_)) std::exit(0);
         keys_.insert(keys_.end(), outcome.keys.begin(), outcome.keys.end());
         if (outcome.toggleFullscreen) window_->toggleFullscreen();
         redraw = redraw || outcome.redraw;

@@ -32,6 +32,10 @@ public:
     bool formFeed() override;
     void reportFailure(std::string_view message) override;
 
+    // From now on Escape ends the program as closing the window does: the
+    // stop key of a replay, where no key of the game is read.
+    void endOnEscape() { endOnEscape_ = true; }
+
     // Seconds of sound rendered ahead of the speaker; 0 when nothing sounds.
     double audioBufferSeconds() const;
 
@@ -47,6 +51,7 @@ private:
     std::deque<unsigned char> keys_;  // typed ahead, as the keyboard buffer holds them
     ScreenPicture picture_;           // as last shown
     bool cursorLit_ = false;
+    bool endOnEscape_ = false;
 };
 
 // A failure before the game's machine exists: on standard error and in a

@@ -19,6 +19,8 @@ EventOutcome keyDown(const SDL_KeyboardEvent& key) {
         outcome.keys = std::string(1, static_cast<char>(enterKeyCode));
     } else if (sym == SDLK_BACKSPACE) {
         outcome.keys = std::string(1, static_cast<char>(backspaceKeyCode));
+    } else if (sym == SDLK_ESCAPE) {
+        outcome.escape = true;
     }
     return outcome;
 }

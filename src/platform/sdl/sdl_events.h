@@ -10,6 +10,7 @@ struct EventOutcome {
     std::string keys;               // for the keyboard queue, in order: Latin-1 characters, Enter 13, Backspace 8
     bool quit = false;              // the window was closed, Ctrl-C, or the process was told to stop
     bool toggleFullscreen = false;  // Alt+Enter
+    bool escape = false;            // the Escape key, which is no key of the game
     bool redraw = false;            // the window's picture was lost or resized
 };
 

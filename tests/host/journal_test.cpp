@@ -1,0 +1,307 @@
+#include "host/journal.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "host/journal_file.h"
+#include "host/journalling_backend.h"
+#include "host/resuming_backend.h"
+#include "virtual_game.h"
+
+namespace hoofbeat {
+namespace {
+
+std::string contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string everyByte() {
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+    return bytes;
+}
+
+// A journal with an entry of every kind, as its lines.
+struct Written {
+    Journal journal;
+    std::string text;
+};
+
+Written journalOfEveryKind(const DataFiles& files) {
+    Written w;
+    w.journal.startFiles = files;
+    w.journal.dates = {{0, "12-24-2026"}, {2, "12-25-2026"}};
+    w.journal.timeOfDay = 86399.123456789;
+    w.journal.display = 'h';
+    w.journal.keys = {{0.5, 'n', 0x1234abcd}, {16.333, 0x0d, 0}, {16.333, 0xe9, 0xffffffff}};
+    w.journal.failedPrinterOps = {3, 7};
+    w.journal.complete = true;
+    w.text = journalHeader(files, "12-24-2026") + timeLine(86399.123456789) + keyLine(w.journal.keys[0]) +
+             displayLine('h') + keyLine(w.journal.keys[1]) + printerFailedLine(3) + dateLine("12-25-2026") +
+             keyLine(w.journal.keys[2]) + printerFailedLine(7) + endLine();
+    return w;
+}
+
+TEST(JournalFormat, EveryEntryReadsBackAsWritten) {
+    const DataFiles cases[] = {
+        {},                                     // both files missing
+        {everyByte(), std::string()},           // every byte value; an empty file is not a missing one
+        {std::string("a"), std::string("ab")},  // the three lengths of a last base64 group
+        {std::string("abc"), std::string(6400, '\xff')},
+    };
+    for (const DataFiles& files : cases) {
+        const Written w = journalOfEveryKind(files);
+        const JournalReading reading = readJournal(w.text);
+        ASSERT_TRUE(reading.journal) << reading.problem;
+        EXPECT_FALSE(reading.lastLineCut);
+        EXPECT_EQ(*reading.journal, w.journal);
+    }
+    EXPECT_EQ(journalHeader({std::string("abc"), std::nullopt}, "01-02-2003"),
+              "HOOFBEAT JOURNAL 1\nhorses.dat 3 1a47e90b YWJj\nplayers.dat missing\ndate 01-02-2003\n");
+    EXPECT_EQ(keyLine({12.3456, 'n', 0xabc}), "key 12.346 6e 00000abc\n");
+}
+
+TEST(JournalFormat, ACutLastLineIsLeftOutAndSaidSo) {
+    const Written w = journalOfEveryKind({});
+    const std::string upToLastKey = w.text.substr(0, w.text.find(keyLine(w.journal.keys[2])));
+    for (std::size_t cut = 1; cut < keyLine(w.journal.keys[2]).size(); ++cut) {
+        const std::string text = upToLastKey + keyLine(w.journal.keys[2]).substr(0, cut);
+        const JournalReading reading = readJournal(text);
+        ASSERT_TRUE(reading.journal) << reading.problem;
+        EXPECT_TRUE(reading.lastLineCut);
+        EXPECT_EQ(reading.journal->keys.size(), 2u);
+        EXPECT_FALSE(reading.journal->complete);
+    }
+}
+
+TEST(JournalFormat, TextThatIsNoWholeJournalOfThisVersionIsRefusedWithTheReason) {
+    const std::string header = journalHeader({std::string("abc"), std::nullopt}, "01-02-2003");
+    const std::string start = header + timeLine(100);
+    const struct {
+        std::string text;
+        std::string problem;
+    } cases[] = {
+        {"", "it is not a HOOFBEAT journal"},
+        {"\x89PNG\r\n\x1a\n\0\0\0", "it is not a HOOFBEAT journal"},
+        {"HOOFBEAT JOURNAL 2\n" + header.substr(19),
+         "it is a journal of another version (2); this game reads version 1"},
+        {"HOOFBEAT JOURNAL one\n", "it is a journal of another version (one); this game reads version 1"},
+        {header.substr(0, header.size() - 9), "it ends before its start is complete"},
+        {"HOOFBEAT JOURNAL 1\nhorses.dat 3 1a47e90b YWJk\nplayers.dat missing\ndate 01-02-2003\n",
+         "its start files are damaged"},  // a byte changed
+        {"HOOFBEAT JOURNAL 1\nhorses.dat 4 1a47e90b YWJj\nplayers.dat missing\ndate 01-02-2003\n",
+         "its start files are damaged"},  // another size
+        {"HOOFBEAT JOURNAL 1\nhorses.dat 3 1a47e90b YW*j\nplayers.dat missing\ndate 01-02-2003\n",
+         "its start files are damaged"},  // not base64
+        {"HOOFBEAT JOURNAL 1\nplayers.dat missing\nhorses.dat missing\ndate 01-02-2003\n",
+         "its start files are damaged"},  // out of order
+        {"HOOFBEAT JOURNAL 1\nhorses.dat missing\nplayers.dat missing\ntime 100\n", "line 4 is not a journal line"},
+        {start + "key 2.000 6e\n", "line 6 is not a journal line"},
+        {start + "key 2.000 6e 0000000g\n", "line 6 is not a journal line"},
+        {start + "key 2.000 6e0 00000000\n", "line 6 is not a journal line"},
+        {start + "key -1.000 6e 00000000\n", "line 6 is not a journal line"},
+        {start + "key 3.000 6e 00000000\nkey 2.000 6e 00000000\n", "line 7 is not a journal line"},
+        {start + "time 200\n", "line 6 is not a journal line"},
+        {header + "time 86400\n", "line 5 is not a journal line"},
+        {start + "date 13-01-2003\n", "line 6 is not a journal line"},
+        {start + "display x\n", "line 6 is not a journal line"},
+        {start + "printer-failed 0\n", "line 6 is not a journal line"},
+        {start + "end\nkey 2.000 6e 00000000\n", "line 7 is not a journal line"},
+        {start + "Key 2.000 6e 00000000\n", "line 6 is not a journal line"},
+        {start + "\n", "line 6 is not a journal line"},
+    };
+    for (const auto& c : cases) {
+        const JournalReading reading = readJournal(c.text);
+        EXPECT_FALSE(reading.journal) << c.text;
+        EXPECT_EQ(reading.problem, c.problem) << c.text;
+    }
+}
+
+TEST(JournalFormat, TheScreenCheckSeesEveryCellTheCursorAndTheMode) {
+    test::VirtualGame vg;
+    const std::uint32_t blank = screenCheck(screenView(vg.platform));
+    const std::function<void(Platform&)> changes[] = {
+        [](Platform& p) { p.text.cells[24][79] = 'x'; },
+        [](Platform& p) { p.text.cells[0][0] = '\xdb'; },
+        [](Platform& p) { p.text.column = 2; },
+        [](Platform& p) { p.text.row = 25; },
+        [](Platform& p) { p.mode = ScreenMode::Graphics; },
+        [](Platform& p) { p.displayType = 'h'; },
+    };
+    for (const auto& change : changes) {
+        test::VirtualGame changed;
+        change(changed.platform);
+        EXPECT_NE(screenCheck(screenView(changed.platform)), blank);
+    }
+}
+
+TEST(JournalFile, LinesWaitForTheBeginningThenAreInTheFileAtOnce) {
+    test::ScratchDir dir;
+    const auto path = dir.path / "journal.hbj";
+    std::ofstream(path) << "the last game\n";
+    std::ofstream(dir.path / "journal.hbj.1") << "an older game\n";
+    {
+        JournalFile file(path, false);
+        file.add("first\n");
+        EXPECT_EQ(contents(path), "the last game\n");
+        file.begin(true);
+        EXPECT_EQ(contents(path), "first\n");
+        EXPECT_EQ(contents(dir.path / "journal.hbj.1"), "the last game\n");
+        file.add("second\n");
+        EXPECT_EQ(contents(path), "first\nsecond\n");
+    }
+    JournalFile again(path, true);
+    again.add("a resumed game\n");
+    again.begin(false);
+    EXPECT_EQ(contents(path), "a resumed game\n");
+    EXPECT_EQ(contents(dir.path / "journal.hbj.1"), "the last game\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "journal.hbj.new"));
+}
+
+TEST(JournalFile, AJournalThatCannotBeWrittenIsLeftOutAndSaidSoOnce) {
+    test::ScratchDir dir;
+    std::filesystem::create_directory(dir.path / "journal.hbj.new");
+    testing::internal::CaptureStderr();
+    JournalFile file(dir.path / "journal.hbj", false);
+    file.begin(false);
+    file.add("lost\n");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind("hoofbeat: journal.hbj: cannot write: ", 0), 0u) << said;
+    EXPECT_NE(said.find("; the game goes on without a journal\n"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "journal.hbj"));
+}
+
+TEST(JournalLeftNotice, OnlyAGameThatDidNotEndIsMentioned) {
+    test::ScratchDir dir;
+    const std::string path = (dir.path / "journal.hbj").string();
+    EXPECT_FALSE(journalLeftNotice(path));
+    const std::string unfinished = journalHeader({}, "01-01-2000") + keyLine({1, 'n', 0});
+    std::ofstream(path) << unfinished + endLine();
+    EXPECT_FALSE(journalLeftNotice(path));
+    std::ofstream(path) << unfinished;
+    EXPECT_EQ(journalLeftNotice(path),
+              "hoofbeat: the last game did not end: hoofbeat --resume takes it up again from " + path +
+                  "; it is set aside as " + path + ".1 when this game takes its first key");
+    std::ofstream(path) << "HOOFBEAT JOURNAL 9\n";
+    const std::optional<std::string> damaged = journalLeftNotice(path);
+    ASSERT_TRUE(damaged);
+    EXPECT_EQ(damaged->rfind("hoofbeat: " + path + " cannot be resumed (it is a journal of another version (9)", 0), 0u)
+        << *damaged;
+}
+
+// A live machine that records what it was given.
+struct RecordingMachine final : Backend {
+    double clock = 100;
+    std::vector<ScheduledNote> sounds;
+    std::vector<std::string> printed;
+    int shows = 0;
+    std::string keys = "z";
+    double now() override { return clock; }
+    void sleepUntil(double time) override { clock = std::max(clock, time); }
+    std::optional<unsigned char> takeKey() override {
+        if (keys.empty()) return std::nullopt;
+        const unsigned char key = static_cast<unsigned char>(keys[0]);
+        keys.erase(0, 1);
+        return key;
+    }
+    void show(const ScreenView&) override { ++shows; }
+    void sound(const ScheduledNote& note) override { sounds.push_back(note); }
+    double timeOfDay() override { return 5; }
+    std::string date() override { return "07-07-2007"; }
+    bool printLine(std::string_view text) override {
+        printed.emplace_back(text);
+        return true;
+    }
+    bool formFeed() override { return printLine("\f"); }
+};
+
+TEST(ResumingBackend, ReplaysOnItsOwnClockThenHandsTheGameAndTheMusicStillToComeToTheLiveMachine) {
+    test::VirtualGame vg;
+    Journal journal;
+    journal.dates = {{0, "01-02-2003"}};
+    journal.timeOfDay = 1234.5;
+    journal.keys = {{2.0, 'a', screenCheck(screenView(vg.platform))}, {9.0, 'b', screenCheck(screenView(vg.platform))}};
+    journal.failedPrinterOps = {2};
+    RecordingMachine live;
+    std::vector<double> handOvers;
+    ResumingBackend resuming(
+        journal, live, [](const std::string&) { FAIL(); }, [&](double clock) { handOvers.push_back(clock); });
+
+    EXPECT_EQ(resuming.timeOfDay(), 1234.5);
+    EXPECT_EQ(resuming.date(), "01-02-2003");
+    resuming.show(screenView(vg.platform));
+    EXPECT_EQ(resuming.takeKey(), 'a');
+    EXPECT_EQ(resuming.now(), 2.0);  // the key came later than the game was ready for it
+    resuming.sleepUntil(3.5);
+    EXPECT_EQ(resuming.now(), 3.5);
+    EXPECT_TRUE(resuming.printLine("printed before"));
+    EXPECT_FALSE(resuming.formFeed());
+    resuming.sound({1.0, {440, 0.5, 0.5}});  // over before the hand-over
+    resuming.sound({8.0, {660, 1.5, 2.0}});  // sounding at it
+    resuming.sound({10.0, {880, 1.0, 1.0}});
+    EXPECT_EQ(resuming.takeKey(), 'b');
+    EXPECT_TRUE(handOvers.empty());
+    EXPECT_EQ(live.shows, 0);
+
+    // The first call after the last key hands over: 9 s of replay on a live clock at 100.
+    EXPECT_EQ(resuming.now(), 9.0);
+    EXPECT_EQ(handOvers, std::vector<double>{9.0});
+    ASSERT_EQ(live.sounds.size(), 2u);
+    EXPECT_DOUBLE_EQ(live.sounds[0].start, 100);
+    EXPECT_DOUBLE_EQ(live.sounds[0].note.sound, 0.5);
+    EXPECT_DOUBLE_EQ(live.sounds[0].note.length, 1.0);
+    EXPECT_DOUBLE_EQ(live.sounds[1].start, 101);
+    live.clock = 104;
+    EXPECT_EQ(resuming.now(), 13.0);
+    resuming.sleepUntil(20);
+    EXPECT_EQ(live.clock, 111);
+    resuming.sound({20, {220, 1, 1}});
+    EXPECT_DOUBLE_EQ(live.sounds.back().start, 111);
+    resuming.show(screenView(vg.platform));
+    EXPECT_EQ(live.shows, 1);
+    EXPECT_EQ(resuming.takeKey(), 'z');
+    EXPECT_EQ(resuming.date(), "07-07-2007");
+    EXPECT_TRUE(resuming.printLine("printed after"));
+    EXPECT_EQ(live.printed, std::vector<std::string>{"printed after"});
+    EXPECT_EQ(resuming.timeOfDay(), 5);
+}
+
+TEST(JournallingBackend, WritesWhatFixesTheGameAsItComesAndBeginsAtTheFirstKey) {
+    test::ScratchDir dir;
+    const auto path = dir.path / "journal.hbj";
+    std::ofstream(path) << "the last game\n";
+    VirtualMachineSetup setup;
+    setup.timeOfDay = 600;
+    setup.date = "05-06-2007";
+    setup.keys = {'n', 'c'};
+    setup.failingPrinterOps = {1};
+    VirtualBackend machine(setup);
+    JournalFile file(path, false);
+    const DataFiles start{std::string("horses"), std::nullopt};
+    JournallingBackend journalling(machine, file, start, true);
+    Platform p = makePlatform(journalling);
+
+    EXPECT_EQ(timeOfDay(p), 600);
+    EXPECT_FALSE(printerLine(p, "lost"));
+    EXPECT_EQ(contents(path), "the last game\n");
+    const std::uint32_t blank = screenCheck(screenView(p));
+    EXPECT_EQ(takeKey(p), 'n');
+    EXPECT_EQ(contents(dir.path / "journal.hbj.1"), "the last game\n");
+    writeText(p, "X");
+    p.backend.sleepUntil(2.5);
+    setDisplayType(p, 'h');
+    EXPECT_EQ(takeKey(p), 'c');
+    journalling.complete();
+
+    const std::string expected = journalHeader(start, "05-06-2007") + timeLine(600) + printerFailedLine(1) +
+                                 keyLine({0, 'n', blank}) + displayLine('h') +
+                                 keyLine({2.5, 'c', screenCheck(screenView(p))}) + endLine();
+    EXPECT_EQ(contents(path), expected);
+}
+
+}  // namespace
+}  // namespace hoofbeat
