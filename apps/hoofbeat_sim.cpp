@@ -141,10 +141,14 @@ int main(int argc, char** argv) {
         setup.timeOfDay = resumed->timeOfDay.value_or(setup.timeOfDay);
         setup.date = resumed->dates.back().date;
     }
-    std::string problem;
-    const std::optional<hoofbeat::DataFiles> startFiles =
-        resumed ? resumed->startFiles : hoofbeat::readDataFiles(".", problem);
-    if (!startFiles) cannot("cannot write a journal: " + problem);
+    std::optional<hoofbeat::DataFiles> startFiles;
+    if (resumed) {
+        startFiles = resumed->startFiles;
+    } else if (!journalFile.empty()) {
+        std::string problem;
+        startFiles = hoofbeat::readDataFiles(".", problem);
+        if (!startFiles) cannot("cannot write a journal: " + problem);
+    }
 
     // The machine: the virtual one, under a replay of the journal resumed,
     // under the journal being written.

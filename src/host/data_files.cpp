@@ -3,9 +3,9 @@
 #include <stdlib.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace hoofbeat {
@@ -17,17 +17,23 @@ constexpr const char* playersName = "players.dat";
 
 bool readOne(const std::filesystem::path& file, std::optional<std::string>& bytes, std::string& problem) {
     std::error_code error;
-    if (!std::filesystem::exists(file, error) && !error) {
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
         bytes.reset();
         return true;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (in) bytes = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (error || !in || in.bad()) {
-        problem = file.filename().string() + ": " + (error ? error.message() : std::strerror(errno));
+    std::FILE* in = error || !std::filesystem::is_regular_file(status) ? nullptr : std::fopen(file.c_str(), "rb");
+    if (in == nullptr) {
+        problem = file.filename().string() + ": " + (error ? error.message() : "cannot read it");
         return false;
     }
-    return true;
+    bytes.emplace();
+    char chunk[65536];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;) bytes->append(chunk, got);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) problem = file.filename().string() + ": cannot read it";
+    return !failed;
 }
 
 bool writeOne(const std::filesystem::path& file, const std::optional<std::string>& bytes, std::string& problem) {

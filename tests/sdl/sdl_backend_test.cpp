@@ -12,6 +12,7 @@
 #include <iterator>
 #include <regex>
 
+#include "headless.h"
 #include "host/speaker.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_audio.h"
@@ -21,32 +22,11 @@
 namespace hoofbeat {
 namespace {
 
+using test::openHeadless;
+using test::push;
+using test::textInput;
+
 constexpr int rate = SdlAudio::requestedRate;
-
-std::unique_ptr<SdlBackend> openHeadless(const std::filesystem::path& soundFile) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", soundFile.c_str(), 1);
-    // A buffer of 10.7 ms every 8 ms: a device that runs fast shows whether
-    // the game's clock keeps to the stream rather than to the wall.
-    setenv("SDL_DISKAUDIODELAY", "8", 1);
-    // A message box must not find a real desktop and wait there for a click.
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    std::string error;
-    std::unique_ptr<SdlBackend> backend = SdlBackend::open(error);
-    if (!backend) ADD_FAILURE() << error;
-    return backend;
-}
-
-void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
-
-SDL_Event textInput(const char* utf8) {
-    SDL_Event event{};
-    event.type = SDL_TEXTINPUT;
-    std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
-    return event;
-}
 
 SDL_Event keyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
     SDL_Event event{};

@@ -1,0 +1,202 @@
+// Journals in the window: a replay at the journal's pace in a scratch folder,
+// a resume that replays at full speed and goes on live, and the program's
+// one-line reports for journals it cannot use.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+
+#include "core/game.h"
+#include "headless.h"
+#include "host/data_files.h"
+#include "host/journalling_backend.h"
+#include "host/replaying_backend.h"
+#include "host/resuming_backend.h"
+#include "virtual_game.h"
+
+namespace hoofbeat {
+namespace {
+
+namespace fs = std::filesystem;
+using test::runSim;
+using test::ScratchDir;
+using test::SimRun;
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void put(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+std::vector<test::Json> traceOf(const fs::path& file) {
+    std::vector<test::Json> events;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        test::Json event;
+        EXPECT_TRUE(test::parseJson(line, event)) << line;
+        events.push_back(std::move(event));
+    }
+    return events;
+}
+
+// What a player sees at each wait and at the end, and the keys taken.
+std::vector<std::string> screensAndKeys(const std::vector<test::Json>& trace) {
+    std::vector<std::string> out;
+    for (const test::Json& event : trace) {
+        const std::string ev = event["ev"].str();
+        if (ev == "key") out.push_back("key " + event["key"].str());
+        if (ev != "input" && ev != "end") continue;
+        for (std::size_t row = 0; row < 25; ++row) out.push_back(event["screen"][row].str());
+    }
+    return out;
+}
+
+std::set<fs::path> replayFolders() {
+    std::set<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+        if (entry.path().filename().string().rfind("hoofbeat-replay-", 0) == 0) found.insert(entry.path());
+    return found;
+}
+
+// Runs a game in a process of its own, as the program would; its exit status.
+int exitStatusOf(const std::function<void()>& program) {
+    const pid_t child = fork();
+    if (child == 0) {
+        program();
+        std::_Exit(90);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A folder where a card was played and one where a player keeps other files.
+struct TwoFolders : ::testing::Test {
+    ScratchDir madeHere, playerHere;
+    const fs::path& made = madeHere.path;
+    const fs::path& player = playerHere.path;
+    void SetUp() override {
+        madeHere.addProgramFile();
+        playerHere.addProgramFile();
+        ASSERT_EQ(runSim(made, "nc  1\n1\nann\nv n2\n3\nw\n\n  n ").status, 0);
+        put(player / "horses.dat", "the player's horses");
+        put(player / "players.dat", "the player's champions");
+    }
+};
+
+TEST_F(TwoFolders, AReplayPlaysInAScratchFolderAndEndsWhereItsJournalDoes) {
+    // The first two answers of a card on the files of the card before.
+    const SimRun played = runSim(made, "nc", {"--journal", "j.hbj", "--time", "3000"});
+    ASSERT_EQ(played.status, 3);
+    const std::set<fs::path> foldersBefore = replayFolders();
+    const int status = exitStatusOf([&] {
+        if (chdir(player.c_str()) != 0) std::exit(6);
+        const Journal journal = *readJournalFile((made / "j.hbj").string()).journal;
+        static ScratchFolder scratch;
+        std::string problem;
+        if (!scratch.enter(journal.startFiles, problem)) std::exit(7);
+        std::unique_ptr<SdlBackend> window = test::openHeadless(player / "speaker.raw");
+        window->endOnEscape();
+        ReplayingBackend replaying(journal, *window, [](const std::string&) { std::exit(8); });
+        Platform platform = makePlatform(replaying);
+        std::ofstream trace(player / "trace.jsonl");
+        platform.trace = &trace;
+        auto game = std::make_unique<Game>(platform);
+        test::push(test::textInput("yh"));  // typed during the replay, and left alone
+        runGame(*game);
+        std::exit(4);
+    });
+    EXPECT_EQ(status, 3);
+    EXPECT_EQ(screensAndKeys(traceOf(player / "trace.jsonl")), screensAndKeys(played.trace));
+    EXPECT_EQ(contents(player / "horses.dat"), "the player's horses");
+    EXPECT_EQ(contents(player / "players.dat"), "the player's champions");
+    EXPECT_EQ(replayFolders(), foldersBefore);
+}
+
+TEST_F(TwoFolders, AResumedCardReplaysAtFullSpeedThenGoesOnLiveInTheWindow) {
+    const std::string keys = "nc  1\n2\nann\nbob\nv n2\n3\nw\n\n4\n5\np\n\n   n ";
+    ScratchDir straight;
+    fs::copy(made, straight.path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const SimRun through = runSim(straight.path, keys, {"--journal", "full.hbj"});
+    ASSERT_EQ(through.status, 0);
+    // Cut before the last key: the track's books, then the farewell, come live.
+    ASSERT_EQ(runSim(made, keys.substr(0, keys.size() - 1), {"--journal", "journal.hbj"}).status, 3);
+
+    const int status = exitStatusOf([&] {
+        if (chdir(made.c_str()) != 0) std::exit(6);
+        const Journal journal = *readJournalFile("journal.hbj").journal;
+        std::string problem;
+        if (!writeDataFiles(".", journal.startFiles, problem)) std::exit(7);
+        std::unique_ptr<SdlBackend> window = test::openHeadless(made / "speaker.raw");
+        JournalFile out("journal.hbj", false);
+        ResumingBackend resuming(
+            journal, *window, [](const std::string&) { std::exit(8); }, [&](double) { out.begin(false); });
+        JournallingBackend journalling(resuming, out, journal.startFiles, false);
+        Platform platform = makePlatform(journalling);
+        std::ofstream trace(made / "trace.jsonl");
+        platform.trace = &trace;
+        auto game = std::make_unique<Game>(platform);
+        test::push(test::textInput(" "));
+        runGame(*game);
+        journalling.complete();
+        endProgram(platform, 0);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(screensAndKeys(traceOf(made / "trace.jsonl")), screensAndKeys(through.trace));
+    EXPECT_EQ(contents(made / "horses.dat"), contents(straight.path / "horses.dat"));
+    EXPECT_EQ(contents(made / "players.dat"), contents(straight.path / "players.dat"));
+    // The journal goes on: the same keys on the same screens, the last one live.
+    const JournalReading resumed = readJournalFile((made / "journal.hbj").string());
+    const JournalReading expected = readJournalFile((straight.path / "full.hbj").string());
+    ASSERT_TRUE(resumed.journal && expected.journal);
+    EXPECT_TRUE(resumed.journal->complete);
+    ASSERT_EQ(resumed.journal->keys.size(), expected.journal->keys.size());
+    for (std::size_t i = 0; i < expected.journal->keys.size(); ++i) {
+        EXPECT_EQ(resumed.journal->keys[i].key, expected.journal->keys[i].key) << i;
+        EXPECT_EQ(resumed.journal->keys[i].screen, expected.journal->keys[i].screen) << i;
+    }
+}
+
+TEST_F(TwoFolders, TheProgramSaysInOneLineWhyAJournalCannotBeResumedOrReplayed) {
+    // The program keeps its files beside it, so a copy of it stands in the player's folder.
+    fs::copy_file(HOOFBEAT_GAME, player / "hoofbeat", fs::copy_options::overwrite_existing);
+    put(player / "journal.hbj", "HOOFBEAT JOURNAL 2\n");
+    put(player / "random.hbj", "\x13\x07 not a journal");
+    const struct {
+        std::string options, report;
+        int status = 1;
+        int lines = 1;
+    } cases[] = {
+        {"--resume",
+         "hoofbeat: cannot resume journal.hbj: it is a journal of another version (2); this game reads "
+         "version 1"},
+        {"--resume random.hbj",
+         "hoofbeat: cannot resume " + (player / "random.hbj").string() + ": it is not a HOOFBEAT journal"},
+        {"--replay no-such.hbj",
+         "hoofbeat: cannot replay " + (player / "no-such.hbj").string() + ": No such file or directory"},
+        {"--replay", "usage: hoofbeat               a new game", 2, 3},
+    };
+    for (const auto& c : cases) {
+        const std::string command = "cd '" + player.string() +
+                                    "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy ./hoofbeat " +
+                                    c.options + " 2> errors.txt";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.options;
+        std::string errors = contents(player / "errors.txt");
+        EXPECT_EQ(errors.substr(0, errors.find('\n')), c.report);
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), c.lines) << errors;
+        EXPECT_EQ(contents(player / "horses.dat"), "the player's horses");
+        EXPECT_EQ(contents(player / "players.dat"), "the player's champions");
+        EXPECT_EQ(contents(player / "journal.hbj"), "HOOFBEAT JOURNAL 2\n");
+    }
+}
+
+}  // namespace
+}  // namespace hoofbeat
