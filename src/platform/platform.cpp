@@ -61,9 +61,13 @@ void setDisplayType(Platform& p, char displayType) { p.displayType = displayType
 void locate(Platform& p, int row, int column) { moveCursor(p.text, row, column); }
 
 void writeText(Platform& p, std::string_view text) {
+    if (!onGraphics(p)) {
+        putText(p.text, text);
+        return;
+    }
     for (unsigned char ch : text) {
         auto cell = putCharacter(p.text, ch);
-        if (onGraphics(p)) drawTextCell(p.graphics, cell[0], cell[1], ch);
+        drawTextCell(p.graphics, cell[0], cell[1], ch);
     }
 }
 
