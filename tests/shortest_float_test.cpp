@@ -27,8 +27,8 @@ float floatOfBits(std::uint32_t bits) {
 }
 
 // Every 2^14-th bit pattern, every exponent with the mantissas at its ends
-// and middle, seeded random patterns, sums of cents and the edges of the
-// range; each finite one with both signs.
+// and middle, seeded random patterns, sums of cents, whole numbers and the
+// edges of the range; each finite one with both signs.
 std::vector<float> sweep() {
     std::vector<std::uint32_t> patterns;
     for (std::uint64_t bits = 0; bits < (std::uint64_t{1} << 31); bits += std::uint64_t{1} << 14) {
@@ -45,6 +45,11 @@ std::vector<float> sweep() {
     std::vector<float> values;
     for (std::uint32_t bits : patterns) values.push_back(floatOfBits(bits));
     for (int cents = 0; cents <= 200000; ++cents) values.push_back(static_cast<float>(cents) / 100.0f);
+    // Whole numbers take a short way up to 2^24; just beyond it they do not.
+    for (int whole = 0; whole <= (1 << 24) + 64; whole += whole < 100000 ? 1 : 997) {
+        values.push_back(static_cast<float>(whole));
+    }
+    for (int whole = (1 << 24) - 64; whole <= (1 << 24) + 64; ++whole) values.push_back(static_cast<float>(whole));
     for (float v : {std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
                     std::numeric_limits<float>::denorm_min(), 1e33f, 16777216.0f, 16777217.0f, 0.1f, 1e-7f}) {
         values.push_back(v);

@@ -15,9 +15,18 @@ struct Candidate {
     int exponent = 0;
 };
 
-// Texts built here hold digits, "e" and a sign only, so no locale changes
-// how they are written or read.
-bool readsBackAs(const Candidate& c, float v) { return nearestFloat(std::to_string(c.mantissa), c.exponent) == v; }
+// Texts read here hold digits, "e" and a sign only, so no locale changes
+// how they are read.
+bool readsBackAs(const Candidate& c, float v) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%llue%d", static_cast<unsigned long long>(c.mantissa), c.exponent);
+    return std::strtof(text, nullptr) == v;
+}
+
+// Below 2^24 a whole float is one of consecutive integers no more than 1
+// apart, so its own digits are the shortest that read back; most amounts
+// of the game are whole.
+bool isSmallWhole(float v) { return v < 16777216.0f && v == std::trunc(v); }
 
 // printf's nearest decimal of `digits` significant digits to v >= 0.
 Candidate nearestOfLength(float v, int digits) {
@@ -59,21 +68,27 @@ std::string shortestScientific(float v) {
     v = std::fabs(v);
     if (v == 0.0f) return sign + "0e+00";
 
-    // Nine digits always read back; if some length does, every longer one
-    // does too, so the shortest is found by halving the range.
     Candidate best;
-    findOfLength(v, 9, best);
-    int low = 1;
-    int high = 9;
-    while (low < high) {
-        const int middle = (low + high) / 2;
-        Candidate c;
-        if (findOfLength(v, middle, c)) {
-            best = c;
-            high = middle;
-        } else {
-            low = middle + 1;
+    if (isSmallWhole(v)) {
+        best.mantissa = static_cast<std::uint64_t>(v);
+    } else {
+        // Nine digits always read back; if some length does, every longer
+        // one does too, so the shortest is found by halving the range.
+        int low = 1;
+        int high = 9;
+        bool found = false;
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            Candidate c;
+            if (findOfLength(v, middle, c)) {
+                best = c;
+                found = true;
+                high = middle;
+            } else {
+                low = middle + 1;
+            }
         }
+        if (!found) findOfLength(v, 9, best);
     }
 
     std::string digits = std::to_string(best.mantissa);
