@@ -154,14 +154,19 @@ void drawTextCell(GraphicsScreen& screen, int row, int column, unsigned char ch)
     const FontGlyphs& font = fontGlyphs(screen.cellHeight >= 14 ? FontKind::Cell8x14 : FontKind::Cell8x8);
     const std::uint8_t* glyph = font.rows + static_cast<std::size_t>(ch) * static_cast<std::size_t>(font.height);
     const bool joins = ch >= kFirstJoiningGlyph && ch <= kLastJoiningGlyph;
+    if (!hasPixels(screen)) return;
     const int left = (column - 1) * screen.cellWidth;
     const int top = (row - 1) * screen.cellHeight;
-    for (int y = 0; y < screen.cellHeight; ++y) {
+    // Clipped once per cell: the monochrome screen's last text row is two
+    // pixel rows short.
+    const Span rows = clipRun(top, screen.cellHeight, screen.height);
+    const Span columns = clipRun(left, screen.cellWidth, screen.width);
+    for (std::int64_t y = rows.first; y < rows.last; ++y) {
         const unsigned bits = y < font.height ? glyph[y] : 0u;
-        for (int x = 0; x < screen.cellWidth; ++x) {
-            const int glyphColumn = (x == kGlyphWidth && joins) ? kGlyphWidth - 1 : x;
-            const bool lit = glyphColumn < kGlyphWidth && ((bits >> (kGlyphWidth - 1 - glyphColumn)) & 1u) != 0;
-            setPixel(screen, left + x, top + y, lit);
+        std::uint8_t* out = screen.pixels.data() + indexOf(screen, left, top + y);
+        for (std::int64_t x = columns.first; x < columns.last; ++x) {
+            const std::int64_t glyphColumn = (x == kGlyphWidth && joins) ? kGlyphWidth - 1 : x;
+            out[x] = glyphColumn < kGlyphWidth && ((bits >> (kGlyphWidth - 1 - glyphColumn)) & 1u) != 0 ? 1 : 0;
         }
     }
 }
