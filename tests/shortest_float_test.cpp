@@ -27,8 +27,9 @@ float floatOfBits(std::uint32_t bits) {
 }
 
 // Every 2^14-th bit pattern, every exponent with the mantissas at its ends
-// and middle, seeded random patterns, sums of cents, whole numbers and the
-// edges of the range; each finite one with both signs.
+// and middle, runs of consecutive floats, seeded random patterns, sums of
+// cents, whole numbers and the edges of the range; each finite one with
+// both signs.
 std::vector<float> sweep() {
     std::vector<std::uint32_t> patterns;
     for (std::uint64_t bits = 0; bits < (std::uint64_t{1} << 31); bits += std::uint64_t{1} << 14) {
@@ -37,6 +38,14 @@ std::vector<float> sweep() {
     for (std::uint32_t exponent = 0; exponent < 255; ++exponent) {
         for (std::uint32_t mantissa : {0x0u, 0x1u, 0x2u, 0x3u, 0x400000u, 0x7ffffdu, 0x7ffffeu, 0x7fffffu}) {
             patterns.push_back(exponent << 23 | mantissa);
+        }
+    }
+    // Runs of consecutive floats at the start and end of some binades, where
+    // the nearest decimals of a length can tie or fall either side.
+    for (std::uint32_t exponent : {100u, 124u, 127u, 130u, 137u, 144u, 147u, 148u, 149u, 150u, 151u}) {
+        for (std::uint32_t mantissa = 0; mantissa < 3000; ++mantissa) {
+            patterns.push_back(exponent << 23 | mantissa);
+            patterns.push_back(exponent << 23 | (0x7fffffu - mantissa));
         }
     }
     std::mt19937 random(20261224);
