@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     std::ostream* trace = &std::cout;
     // A trace nobody reads is not built at all.
     std::error_code notNull;
-    if (noTrace || (!traceFile.empty() && std::filesystem::equivalent(traceFile, "/dev/null", notNull))) {
+    if (noTrace || (!traceFile.empty() && std::filesystem::canonical(traceFile, notNull) == "/dev/null")) {
         trace = nullptr;
     } else if (!traceFile.empty()) {
         traceOut.open(traceFile, std::ios::binary | std::ios::trunc);
