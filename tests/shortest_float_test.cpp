@@ -101,7 +101,7 @@ TEST(ShortestFloat, GivesTheDigitsOfToCharsOverTheSweep) {
 // between v and the next float up, where the reading must round to even.
 std::vector<std::string> textsAround(float v) {
     std::vector<std::string> texts{toCharsScientific(v)};
-    char buffer[320];
+    char buffer[160];
     std::snprintf(buffer, sizeof buffer, "%.8e", static_cast<double>(v));
     texts.emplace_back(buffer);
     const float next = std::nextafter(v, std::copysign(std::numeric_limits<float>::infinity(), v));
@@ -109,10 +109,12 @@ std::vector<std::string> textsAround(float v) {
         // A float halfway point has at most 25 significant bits: exact in a
         // double, and exact in decimal with enough places.
         const double halfway = (static_cast<double>(v) + static_cast<double>(next)) / 2;
-        std::snprintf(buffer, sizeof buffer, "%.200e", halfway);
+        // 120 significant digits hold every one exactly (113 at most are needed).
+        std::snprintf(buffer, sizeof buffer, "%.119e", halfway);
         std::string exact = buffer;
         const std::size_t e = exact.find('e');
         std::string mantissa = exact.substr(0, e);
+        EXPECT_EQ(mantissa.back(), '0') << exact << " may not be exact";
         while (mantissa.back() == '0') mantissa.pop_back();
         texts.push_back(mantissa + exact.substr(e));
         texts.push_back(mantissa + "000001" + exact.substr(e));
