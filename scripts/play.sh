@@ -3,7 +3,7 @@
 # players.dat and printer.txt beside the program, in build/default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh play
 cmake --preset default >/dev/null
 cmake --build --preset default --target hoofbeat
 cd build/default

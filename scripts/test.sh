@@ -3,7 +3,7 @@
 # errors), once under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 for preset in ci sanitize; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Runs scripts/install-deps.sh against stand-ins for id, dpkg-query, sudo and
+# apt-get, on a PATH that holds nothing else of the system's but a few text
+# tools, and checks what it installs, through what, and what it says.
+set -uo pipefail
+script="$(cd "$(dirname "$0")/../.." && pwd)/scripts/install-deps.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# Makes $work/bin: the user's id is $2; dpkg-query knows as installed
+# the packages listed in $work/installed; with $1 = none there is no sudo,
+# refuse: sudo exists but will not run anything for this user, yes: sudo runs
+# the command with a reset environment, as Debian's does. apt-get and sudo
+# log their calls, with the DEBIAN_FRONTEND that apt-get saw, to $work/log.
+make_bin() {
+    rm -rf "$work/bin" && mkdir "$work/bin" && : >"$work/log"
+    for tool in env grep sed tr; do ln -s "$(command -v "$tool")" "$work/bin/$tool"; done
+    printf '#!/bin/bash\n[ "$1" = -u ] && echo %q\n' "$2" >"$work/bin/id"
+    printf '#!/bin/bash\nif grep -qx -- "${@: -1}" %q; then echo "install ok installed"; else exit 1; fi\n' \
+        "$work/installed" >"$work/bin/dpkg-query"
+    printf '#!/bin/bash\necho "apt-get DEBIAN_FRONTEND=${DEBIAN_FRONTEND:-} $*" >>%q\n' "$work/log" >"$work/bin/apt-get"
+    case $1 in
+    refuse) printf '#!/bin/bash\necho "sudo $*" >>%q\nexit 1\n' "$work/log" >"$work/bin/sudo" ;;
+    yes) printf '#!/bin/bash\necho "sudo $*" >>%q\n[ "$1" = -v ] || exec /usr/bin/env -i PATH="$PATH" "$@"\n' \
+        "$work/log" >"$work/bin/sudo" ;;
+    esac
+    chmod +x "$work"/bin/*
+}
+
+# check NAME WANTED_STATUS UID SUDO "INSTALLED PACKAGES" GROUP...: runs the
+# script, leaving its status in $status, its output in $out, and the calls in $log.
+check() {
+    local name=$1 wanted=$2
+    make_bin "$4" "$3"
+    tr ' ' '\n' <<<"$5" >"$work/installed"
+    shift 5
+    out=$(PATH="$work/bin" /bin/bash "$script" "$@" 2>&1)
+    status=$?
+    log=$(<"$work/log")
+    current=$name
+    [ "$status" -eq "$wanted" ] || fail "status $status, wanted $wanted"
+}
+fail() {
+    echo "FAIL $current: $1"
+    echo "  output: $out"
+    echo "  calls: $log"
+    failures=$((failures + 1))
+}
+has() { [[ "$1" == *"$2"* ]] || fail "no '$2' in: $1"; }
+has_line() { grep -Fxq -- "$2" <<<"$1" || fail "no line '$2' in: $1"; }
+lacks() { [[ "$1" != *"$2"* ]] || fail "unwanted '$2' in: $1"; }
+
+everything="g++ cmake make pkg-config console-setup-linux libsdl2-dev googletest libgtest-dev libbenchmark-dev"
+
+check "no group" 2 1000 none ""
+has "$out" "usage:"
+check "unknown group" 2 1000 none "" web
+has "$out" "no package group 'web' (groups: play test)"
+
+check "nothing missing needs neither root nor sudo" 0 1000 none "$everything" test
+[ -z "$out$log" ] || fail "said or ran something"
+
+# Without root and sudo: one message with the missing packages and the
+# command for root, status 1, and nothing run.
+for sudo in none refuse; do
+    check "missing, not root, sudo $sudo" 1 1000 $sudo "g++ cmake make" play
+    has "$out" "these Debian packages are missing: pkg-config console-setup-linux libsdl2-dev"
+    has "$out" "As root, run:"
+    has "$out" "apt-get update && apt-get install -y --no-install-recommends pkg-config console-setup-linux libsdl2-dev"
+    lacks "$log" "apt-get"
+    lacks "$out" "command not found"
+done
+
+# Through sudo, which resets the environment, apt-get still runs
+# noninteractively.
+check "missing, through sudo" 0 1000 yes "g++ cmake make pkg-config console-setup-linux libsdl2-dev" test
+has_line "$log" "sudo -v"
+has_line "$log" "apt-get DEBIAN_FRONTEND=noninteractive -o DPkg::Lock::Timeout=600 update -qq"
+has_line "$log" "apt-get DEBIAN_FRONTEND=noninteractive -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends googletest libgtest-dev libbenchmark-dev"
+
+# As root, apt-get runs directly; the play group leaves the test libraries out
+# and naming a group twice installs each package once.
+check "missing, as root" 0 0 none "" play play
+lacks "$log" "sudo"
+has_line "$log" "apt-get DEBIAN_FRONTEND=noninteractive -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends g++ cmake make pkg-config console-setup-linux libsdl2-dev"
+lacks "$log" "gtest"
+lacks "$log" "benchmark"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "install-deps.sh: all checks passed"
