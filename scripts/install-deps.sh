@@ -5,7 +5,7 @@
 set -euo pipefail
 
 # Building and playing the game (console-setup-linux holds the text fonts).
-play_packages=(g++ cmake make pkg-config console-setup-linux libsdl2-dev)
+play_packages=(g++ cmake ninja-build pkg-config console-setup-linux libsdl2-dev)
 # Building everything and running every test and benchmark.
 test_packages=("${play_packages[@]}" googletest libgtest-dev libbenchmark-dev)
 

@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 
 # Makes $work/bin: the user's id is $2; dpkg-query knows as installed
-# the packages listed in $work/installed; with $1 = none there is no sudo,
+# the packages listed in $work/installed (* for all); with $1 = none there is no sudo,
 # refuse: sudo exists but will not run anything for this user, yes: sudo runs
 # the command with a reset environment, as Debian's does. apt-get and sudo
 # log their calls, with the DEBIAN_FRONTEND that apt-get saw, to $work/log.
@@ -17,7 +17,7 @@ make_bin() {
     rm -rf "$work/bin" && mkdir "$work/bin" && : >"$work/log"
     for tool in env grep sed tr; do ln -s "$(command -v "$tool")" "$work/bin/$tool"; done
     printf '#!/bin/bash\n[ "$1" = -u ] && echo %q\n' "$2" >"$work/bin/id"
-    printf '#!/bin/bash\nif grep -qx -- "${@: -1}" %q; then echo "install ok installed"; else exit 1; fi\n' \
+    printf '#!/bin/bash\nif grep -qxF -e "${@: -1}" -e "*" %q; then echo "install ok installed"; else exit 1; fi\n' \
         "$work/installed" >"$work/bin/dpkg-query"
     printf '#!/bin/bash\necho "apt-get DEBIAN_FRONTEND=${DEBIAN_FRONTEND:-} $*" >>%q\n' "$work/log" >"$work/bin/apt-get"
     case $1 in
@@ -51,41 +51,50 @@ has() { [[ "$1" == *"$2"* ]] || fail "no '$2' in: $1"; }
 has_line() { grep -Fxq -- "$2" <<<"$1" || fail "no line '$2' in: $1"; }
 lacks() { [[ "$1" != *"$2"* ]] || fail "unwanted '$2' in: $1"; }
 
-everything="g++ cmake make pkg-config console-setup-linux libsdl2-dev googletest libgtest-dev libbenchmark-dev"
+# Picks the words after PREFIX on the line of TEXT that holds it.
+after() { sed -n "s/.*$2//p" <<<"$1" | head -1; }
 
 check "no group" 2 1000 none ""
 has "$out" "usage:"
 check "unknown group" 2 1000 none "" web
 has "$out" "no package group 'web' (groups: play test)"
 
-check "nothing missing needs neither root nor sudo" 0 1000 none "$everything" test
+check "nothing missing needs neither root nor sudo" 0 1000 none "*" test
 [ -z "$out$log" ] || fail "said or ran something"
 
 # Without root and sudo: one message with the missing packages and the
-# command for root, status 1, and nothing run.
+# command for root that installs just those, status 1, and nothing run.
 for sudo in none refuse; do
-    check "missing, not root, sudo $sudo" 1 1000 $sudo "g++ cmake make" play
-    has "$out" "these Debian packages are missing: pkg-config console-setup-linux libsdl2-dev"
-    has "$out" "As root, run:"
-    has "$out" "apt-get update && apt-get install -y --no-install-recommends pkg-config console-setup-linux libsdl2-dev"
+    check "missing, not root, sudo $sudo" 1 1000 $sudo "g++ cmake" play
+    missing=$(after "$out" "these Debian packages are missing: ")
+    has " $missing " " libsdl2-dev "
+    lacks " $missing " " cmake "
+    has "$out" "Installing them needs root or sudo. As root, run:"
+    [ "$(after "$out" "apt-get update \&\& apt-get install -y --no-install-recommends ")" = "$missing" ] ||
+        fail "the command for root does not install exactly: $missing"
     lacks "$log" "apt-get"
     lacks "$out" "command not found"
 done
 
 # Through sudo, which resets the environment, apt-get still runs
-# noninteractively.
-check "missing, through sudo" 0 1000 yes "g++ cmake make pkg-config console-setup-linux libsdl2-dev" test
+# noninteractively, and installs only what is missing.
+check "missing, through sudo" 0 1000 yes "libsdl2-dev" test
 has_line "$log" "sudo -v"
 has_line "$log" "apt-get DEBIAN_FRONTEND=noninteractive -o DPkg::Lock::Timeout=600 update -qq"
-has_line "$log" "apt-get DEBIAN_FRONTEND=noninteractive -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends googletest libgtest-dev libbenchmark-dev"
+installed=$(after "$log" "apt-get DEBIAN_FRONTEND=noninteractive -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends ")
+has " $installed " " libgtest-dev "
+lacks " $installed " " libsdl2-dev "
 
 # As root, apt-get runs directly; the play group leaves the test libraries out
 # and naming a group twice installs each package once.
 check "missing, as root" 0 0 none "" play play
 lacks "$log" "sudo"
-has_line "$log" "apt-get DEBIAN_FRONTEND=noninteractive -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends g++ cmake make pkg-config console-setup-linux libsdl2-dev"
-lacks "$log" "gtest"
-lacks "$log" "benchmark"
+installed=$(after "$log" "apt-get DEBIAN_FRONTEND=noninteractive -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends ")
+has " $installed " " libsdl2-dev "
+has " $installed " " console-setup-linux "
+lacks "$installed" "gtest"
+lacks "$installed" "benchmark"
+[ -z "$(tr ' ' '\n' <<<"$installed" | sort | uniq -d)" ] || fail "a package named twice: $installed"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"
