@@ -44,7 +44,7 @@ if [ "$(id -u)" != 0 ]; then
         {
             echo "$0: these Debian packages are missing: ${missing[*]}"
             echo "Installing them needs root or sudo. As root, run:"
-            echo "    apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+            echo "    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}"
             echo "then run this command again."
         } >&2
         exit 1

@@ -8,11 +8,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# Makes $work/bin: the user's id is $2; dpkg-query knows as installed
-# the packages listed in $work/installed (* for all); with $1 = none there is no sudo,
-# refuse: sudo exists but will not run anything for this user, yes: sudo runs
-# the command with a reset environment, as Debian's does. apt-get and sudo
-# log their calls, with the DEBIAN_FRONTEND that apt-get saw, to $work/log.
+# make_bin SUDO UID: makes $work/bin, where id -u says UID and dpkg-query
+# knows as installed the packages listed in $work/installed (* for all).
+# SUDO none: there is no sudo; refuse: sudo will not run anything for this
+# user; yes: sudo runs the command with a reset environment, as Debian's does.
+# apt-get and sudo log their calls, with the DEBIAN_FRONTEND that apt-get saw,
+# to $work/log.
 make_bin() {
     rm -rf "$work/bin" && mkdir "$work/bin" && : >"$work/log"
     for tool in env grep sed tr; do ln -s "$(command -v "$tool")" "$work/bin/$tool"; done
@@ -31,14 +32,14 @@ make_bin() {
 # check NAME WANTED_STATUS UID SUDO "INSTALLED PACKAGES" GROUP...: runs the
 # script, leaving its status in $status, its output in $out, and the calls in $log.
 check() {
-    local name=$1 wanted=$2
+    current=$1
+    local wanted=$2
     make_bin "$4" "$3"
     tr ' ' '\n' <<<"$5" >"$work/installed"
     shift 5
     out=$(PATH="$work/bin" /bin/bash "$script" "$@" 2>&1)
     status=$?
     log=$(<"$work/log")
-    current=$name
     [ "$status" -eq "$wanted" ] || fail "status $status, wanted $wanted"
 }
 fail() {
@@ -51,13 +52,14 @@ has() { [[ "$1" == *"$2"* ]] || fail "no '$2' in: $1"; }
 has_line() { grep -Fxq -- "$2" <<<"$1" || fail "no line '$2' in: $1"; }
 lacks() { [[ "$1" != *"$2"* ]] || fail "unwanted '$2' in: $1"; }
 
-# Picks the words after PREFIX on the line of TEXT that holds it.
+# after TEXT PREFIX: the rest of the first line of TEXT that holds PREFIX.
 after() { sed -n "s/.*$2//p" <<<"$1" | head -1; }
 
 check "no group" 2 1000 none ""
 has "$out" "usage:"
-check "unknown group" 2 1000 none "" web
-has "$out" "no package group 'web' (groups: play test)"
+check "unknown group" 2 1000 none "" no-such-group
+has "$out" "no package group 'no-such-group' (groups: "
+has "$out" " play "
 
 check "nothing missing needs neither root nor sudo" 0 1000 none "*" test
 [ -z "$out$log" ] || fail "said or ran something"
@@ -70,7 +72,7 @@ for sudo in none refuse; do
     has " $missing " " libsdl2-dev "
     lacks " $missing " " cmake "
     has "$out" "Installing them needs root or sudo. As root, run:"
-    [ "$(after "$out" "apt-get update \&\& apt-get install -y --no-install-recommends ")" = "$missing" ] ||
+    [ "$(after "$out" "apt-get update \&\& DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ")" = "$missing" ] ||
         fail "the command for root does not install exactly: $missing"
     lacks "$log" "apt-get"
     lacks "$out" "command not found"
