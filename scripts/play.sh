@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh play
-cmake --preset default >/dev/null
+bash scripts/configure.sh default
 cmake --build --preset default --target hoofbeat
 cd build/default
 exec ./hoofbeat
