@@ -23,8 +23,8 @@ trap cleanup EXIT
 git -C "$root" worktree add --quiet --detach "$work/base-src" "$base_commit"
 
 build_sim() {  # SOURCE_DIR BUILD_DIR
-    if ! { cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOOFBEAT_SDL=OFF -DBUILD_TESTING=OFF &&
-        cmake --build "$2" --target hoofbeat-sim -j "$(nproc)"; } >"$2.log" 2>&1; then
+    if ! { cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOOFBEAT_SDL=OFF -DBUILD_TESTING=OFF &&
+        cmake --build "$2" --target hoofbeat-sim; } >"$2.log" 2>&1; then
         cat "$2.log" >&2
         echo "compare-cards: cannot build hoofbeat-sim from $1" >&2
         exit 2
