@@ -198,5 +198,22 @@ TEST_F(TwoFolders, TheProgramSaysInOneLineWhyAJournalCannotBeResumedOrReplayed) 
     }
 }
 
+TEST_F(TwoFolders, ANewGameSaysTheLastOneDidNotEndAndKeepsItsJournalUntilItsFirstKey) {
+    fs::copy_file(HOOFBEAT_GAME, player / "hoofbeat", fs::copy_options::overwrite_existing);
+    ASSERT_EQ(runSim(player, "nc", {"--journal", "journal.hbj"}).status, 3);
+    const std::string unfinished = contents(player / "journal.hbj");
+    // The game waits at its first question, where no key comes; it is stopped there.
+    const std::string command = "cd '" + player.string() +
+                                "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
+                                "timeout -s KILL 3 ./hoofbeat 2> errors.txt";
+    std::system(command.c_str());
+    const std::string errors = contents(player / "errors.txt");
+    EXPECT_EQ(errors.substr(0, errors.find('\n')),
+              "hoofbeat: the last game did not end: hoofbeat --resume takes it up again from journal.hbj; it is set "
+              "aside as journal.hbj.1 when this game takes its first key");
+    EXPECT_EQ(contents(player / "journal.hbj"), unfinished);
+    EXPECT_FALSE(fs::exists(player / "journal.hbj.1"));
+}
+
 }  // namespace
 }  // namespace hoofbeat
