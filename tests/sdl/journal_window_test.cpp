@@ -119,6 +119,26 @@ TEST_F(TwoFolders, AReplayPlaysInAScratchFolderAndEndsWhereItsJournalDoes) {
     EXPECT_EQ(replayFolders(), foldersBefore);
 }
 
+TEST_F(TwoFolders, EscapeStopsAReplayAtOnceAndOnlyAReplay) {
+    ASSERT_EQ(runSim(made, "nc", {"--journal", "j.hbj"}).status, 3);
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    for (const bool stopKey : {true, false}) {
+        const int status = exitStatusOf([&] {
+            const Journal journal = *readJournalFile((made / "j.hbj").string()).journal;
+            std::unique_ptr<SdlBackend> window = test::openHeadless(player / "speaker.raw");
+            if (stopKey) window->endOnEscape();
+            ReplayingBackend replaying(journal, *window, [](const std::string&) { std::exit(8); });
+            Platform platform = makePlatform(replaying);
+            test::push(escape);
+            pauseSeconds(platform, 0.5);  // the machine reads its events meanwhile
+            std::exit(4);
+        });
+        EXPECT_EQ(status, stopKey ? 0 : 4);
+    }
+}
+
 TEST_F(TwoFolders, AResumedCardReplaysAtFullSpeedThenGoesOnLiveInTheWindow) {
     const std::string keys = "nc  1\n2\nann\nbob\nv n2\n3\nw\n\n4\n5\np\n\n   n ";
     ScratchDir straight;
