@@ -102,57 +102,87 @@ TEST_F(ResumedCards, ACardCutAtAnyKeyAndResumedEndsExactlyAsPlayedThrough) {
     }
 }
 
+// Ten races for four players, five bets each: long enough a run that most
+// kills fall while the game plays.
+std::string longCardKeys() {
+    std::string keys = "nc  10\n4\nann\nbob\ncy\ndot\nv n";
+    for (int race = 1; race <= 10; ++race) {
+        for (int player = 1; player <= 4; ++player) {
+            for (int bet = 1; bet <= 5; ++bet) {
+                keys += std::to_string(2 * bet) + "\n" + std::to_string(1 + (race + player + bet) % 8) + "\n" +
+                        "wps"[(race + bet) % 3] + "\n";
+            }
+            keys += "\n";
+        }
+        keys += "     ";  // begin the race, then each player's earnings
+    }
+    return keys + "n ";
+}
+
+// Starts a journalled run of the long card in dir; its process.
+pid_t startLongCard(const fs::path& dir) {
+    put(dir / "card.keys", longCardKeys());
+    std::vector<std::string> args = {HOOFBEAT_SIM,  "--keys",    "card.keys", "--trace",
+                                     "trace.jsonl", "--journal", "killed.hbj"};
+    args.insert(args.end(), cardOptions.begin(), cardOptions.end());
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(99);
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(98);
+    }
+    return child;
+}
+
 TEST_F(ResumedCards, ACardKilledAtRandomMomentsIsResumedFromWhatTheJournalHolds) {
-    const Outcome expected = played();
-    put(straight.path / "card.keys", cardKeys);
-    // How long a whole run takes here, so that the kills fall all over it.
+    const std::string keys = longCardKeys();
+    // The card played through, and how long a whole run takes here, so that
+    // the kills fall all over it.
+    ScratchDir through;
+    start.copyTo(through.path);
     const auto began = std::chrono::steady_clock::now();
-    runSim(straight.path, cardKeys, withOptions(cardOptions, {"--journal", "timed.hbj"}));
-    const auto runMicroseconds =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began).count();
+    int status = 0;
+    waitpid(startLongCard(through.path), &status, 0);
+    const auto runTime = std::chrono::steady_clock::now() - began;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string expectedJournal = contents(through.path / "killed.hbj");
+    fs::rename(through.path / "killed.hbj", through.path / "resumed.hbj");
+    const Outcome expected(through.path);
+
     std::mt19937 dice(14);
     int resumedRuns = 0;
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 16; ++round) {
+        SCOPED_TRACE("kill " + std::to_string(round));
         ScratchDir dir;
         start.copyTo(dir.path);
-        put(dir.path / "card.keys", cardKeys);
-        std::vector<std::string> args = {HOOFBEAT_SIM,   "--keys",    "card.keys", "--trace",
-                                         "killed.jsonl", "--journal", "killed.hbj"};
-        args.insert(args.end(), cardOptions.begin(), cardOptions.end());
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (chdir(dir.path.c_str()) != 0) _exit(99);
-            std::vector<char*> argv;
-            for (std::string& arg : args) argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(98);
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(dice() % static_cast<unsigned>(runMicroseconds + 1)));
+        const pid_t child = startLongCard(dir.path);
+        ASSERT_GT(child, 0);
+        std::this_thread::sleep_for(runTime * (dice() % 1000) / 1000);
         ::kill(child, SIGKILL);
-        int status = 0;
         waitpid(child, &status, 0);
-        SCOPED_TRACE("kill " + std::to_string(round));
 
         const JournalReading left = readJournalFile((dir.path / "killed.hbj").string());
         if (left.journal && left.journal->complete) continue;  // it had ended by itself
         SimRun resumed;
         if (left.journal) {
             ++resumedRuns;
-            resumed = runSim(dir.path, cardKeys.substr(left.journal->keys.size()),
+            resumed = runSim(dir.path, keys.substr(left.journal->keys.size()),
                              {"--resume", "killed.hbj", "--journal", "resumed.hbj"});
         } else {  // killed before its journal began: nothing of the card is lost
-            resumed = runSim(dir.path, cardKeys, withOptions(cardOptions, {"--journal", "resumed.hbj"}));
+            resumed = runSim(dir.path, keys, withOptions(cardOptions, {"--journal", "resumed.hbj"}));
         }
         ASSERT_EQ(resumed.status, 0) << resumed.errors;
         const Outcome outcome(dir.path);
         EXPECT_EQ(outcome.trace, expected.trace);
         EXPECT_EQ(outcome.horses, expected.horses);
         EXPECT_EQ(outcome.players, expected.players);
-        EXPECT_EQ(outcome.journal, expected.journal);
+        EXPECT_EQ(outcome.journal, expectedJournal);
     }
     EXPECT_GT(resumedRuns, 0);
+    std::cout << resumedRuns << " of 16 kills left a journal to resume\n";
 }
 
 TEST_F(ResumedCards, AJournalWithACutLastLineResumesFromTheKeyBeforeItAndSaysSo) {
