@@ -13,10 +13,7 @@
 
 #include "core/game.h"
 #include "headless.h"
-#include "host/data_files.h"
-#include "host/journalling_backend.h"
-#include "host/replaying_backend.h"
-#include "host/resuming_backend.h"
+#include "host/game_journal.h"
 #include "virtual_game.h"
 
 namespace hoofbeat {
@@ -97,14 +94,12 @@ TEST_F(TwoFolders, AReplayPlaysInAScratchFolderAndEndsWhereItsJournalDoes) {
     const std::set<fs::path> foldersBefore = replayFolders();
     const int status = exitStatusOf([&] {
         if (chdir(player.c_str()) != 0) std::exit(6);
-        const Journal journal = *readJournalFile((made / "j.hbj").string()).journal;
-        static ScratchFolder scratch;
-        std::string problem;
-        if (!scratch.enter(journal.startFiles, problem)) std::exit(7);
+        GameJournal journal("hoofbeat", JournalStart::Replay, (made / "j.hbj").string());
+        if (journal.prepare()) std::exit(7);
         std::unique_ptr<SdlBackend> window = test::openHeadless(player / "speaker.raw");
         window->endOnEscape();
-        ReplayingBackend replaying(journal, *window, [](const std::string&) { std::exit(8); });
-        Platform platform = makePlatform(replaying);
+        Platform platform = makePlatform(journal.machineOver(*window));
+        journal.attach(platform);
         std::ofstream trace(player / "trace.jsonl");
         platform.trace = &trace;
         auto game = std::make_unique<Game>(platform);
@@ -150,21 +145,17 @@ TEST_F(TwoFolders, AResumedCardReplaysAtFullSpeedThenGoesOnLiveInTheWindow) {
 
     const int status = exitStatusOf([&] {
         if (chdir(made.c_str()) != 0) std::exit(6);
-        const Journal journal = *readJournalFile("journal.hbj").journal;
-        std::string problem;
-        if (!writeDataFiles(".", journal.startFiles, problem)) std::exit(7);
+        GameJournal journal("hoofbeat", JournalStart::Resume, "");
+        if (journal.prepare()) std::exit(7);
         std::unique_ptr<SdlBackend> window = test::openHeadless(made / "speaker.raw");
-        JournalFile out("journal.hbj", false);
-        ResumingBackend resuming(
-            journal, *window, [](const std::string&) { std::exit(8); }, [&](double) { out.begin(false); });
-        JournallingBackend journalling(resuming, out, journal.startFiles, false);
-        Platform platform = makePlatform(journalling);
+        Platform platform = makePlatform(journal.machineOver(*window));
+        journal.attach(platform);
         std::ofstream trace(made / "trace.jsonl");
         platform.trace = &trace;
         auto game = std::make_unique<Game>(platform);
         test::push(test::textInput(" "));
         runGame(*game);
-        journalling.complete();
+        journal.complete();
         endProgram(platform, 0);
     });
     EXPECT_EQ(status, 0);

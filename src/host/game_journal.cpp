@@ -1,0 +1,95 @@
+#include "host/game_journal.h"
+
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "platform/platform.h"
+
+namespace hoofbeat {
+
+namespace {
+
+// Of static storage, so that it is removed however the program ends.
+ScratchFolder& replayFolder() {
+    static ScratchFolder folder;
+    return folder;
+}
+
+}  // namespace
+
+// A new game's journal waits on the disk until its first key, so the one
+// before stays for a resume until then.
+GameJournal::GameJournal(std::string program, JournalStart start, std::string file)
+    : program_(std::move(program)),
+      start_(start),
+      file_(file.empty() ? std::string(journalFileName) : std::move(file)),
+      out_(std::string(journalFileName), true) {}
+
+std::optional<std::string> GameJournal::prepare() {
+    std::string problem;
+    if (start_ == JournalStart::NewGame) {
+        if (const std::optional<std::string> notice = journalLeftNotice(file_)) std::cerr << *notice << '\n';
+        startFiles_ = readDataFiles(".", problem);
+        if (!startFiles_) std::cerr << program_ << ": the game goes on without a journal: " << problem << '\n';
+        return std::nullopt;
+    }
+    const std::string purpose = start_ == JournalStart::Resume ? "resume " : "replay ";
+    JournalReading reading = readJournalFile(file_);
+    if (!reading.journal) return program_ + ": cannot " + purpose + file_ + ": " + reading.problem;
+    if (start_ == JournalStart::Resume && reading.journal->complete)
+        return program_ + ": cannot resume " + file_ + ": its game has ended";
+    if (reading.lastLineCut)
+        std::cerr << program_ << ": " << file_ << ": its last line was cut short and is left out\n";
+    journal_ = std::move(reading.journal);
+    startFiles_ = journal_->startFiles;
+    if (start_ == JournalStart::Replay) {
+        if (!replayFolder().enter(*startFiles_, problem)) return program_ + ": cannot replay " + file_ + ": " + problem;
+        return std::nullopt;
+    }
+    before_ = readDataFiles(".", problem);
+    if (!before_ || !writeDataFiles(".", *startFiles_, problem)) {
+        abandon();
+        return program_ + ": cannot resume " + file_ + ": " + problem;
+    }
+    return std::nullopt;
+}
+
+void GameJournal::abandon() {
+    std::string ignored;
+    if (before_) writeDataFiles(".", *before_, ignored);
+}
+
+Backend& GameJournal::machineOver(Backend& live) {
+    auto mismatched = [this](const std::string& why) { mismatch(why); };
+    switch (start_) {
+        case JournalStart::NewGame:
+            if (!startFiles_) return live;
+            return journalling_.emplace(live, out_, *startFiles_, true);
+        case JournalStart::Replay:
+            return replaying_.emplace(*journal_, live, mismatched);
+        case JournalStart::Resume:
+            break;
+    }
+    // The resumed game goes on in the game's own journal; a journal of
+    // another game there is set aside.
+    std::error_code same;
+    const bool setAside = !std::filesystem::equivalent(file_, std::string(journalFileName), same);
+    resuming_.emplace(*journal_, live, mismatched, [this, setAside](double) { out_.begin(setAside); });
+    return journalling_.emplace(*resuming_, out_, *startFiles_, false);
+}
+
+void GameJournal::complete() {
+    if (journalling_) journalling_->complete();
+}
+
+void GameJournal::mismatch(const std::string& why) {
+    abandon();
+    if (platform_ == nullptr) {
+        std::cerr << program_ << ": " << file_ << ": " << why << '\n';
+        std::exit(1);
+    }
+    failProgram(*platform_, file_, why);
+}
+
+}  // namespace hoofbeat
