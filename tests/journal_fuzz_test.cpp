@@ -77,8 +77,8 @@ struct Damage {
                 return text.insert(below(text.size() + 1), bytes(1 + below(8)));
             case 7: {  // a digit of a key line: its time, its byte or its check
                 const std::size_t at = text.find("key ", below(text.size()));
-                if (at != std::string::npos && at + 6 < text.size())
-                    text[at + 4 + below(16)] = "0123456789abcdef"[below(16)];
+                const std::size_t digit = at == std::string::npos ? text.size() : at + 4 + below(20);
+                if (digit < text.size()) text[digit] = "0123456789abcdef"[below(16)];
                 return text;
             }
             default:
