@@ -104,8 +104,12 @@ TEST(JournalFuzz, DamagedJournalsNeverCrashAndARefusalLeavesTheFilesAlone) {
     Damage damage(seed);
     int refused = 0;
     for (int run = 0; run < runs; ++run) {
-        std::string damaged = journal;
+        // Half the damage falls on the keys alone, past the start files that
+        // make up most of the bytes.
+        const std::size_t header = damage.below(2) == 0 ? 0 : journal.find("\ntime ") + 1;
+        std::string damaged = journal.substr(header);
         for (std::size_t times = 1 + damage.below(3); times > 0; --times) damaged = damage.once(damaged);
+        damaged = journal.substr(0, header) + damaged;
         ScratchDir dir;
         dir.addProgramFile();
         std::ofstream(dir.path / "horses.dat", std::ios::binary) << horses;
