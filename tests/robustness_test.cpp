@@ -110,16 +110,6 @@ std::string cardKeys(Dice& dice, int noisePercent) {
     return keys;
 }
 
-// A card that always pays: two players back every horse to win in its one race.
-std::string payingCardKeys() {
-    std::string keys = "nc  1\n2\nann\nbob\nv n";
-    for (int p = 0; p < 2; ++p) {
-        for (int horse = 1; horse <= 8; ++horse) keys += "2\n" + std::to_string(horse) + "\nw\n";
-        keys += "\n";
-    }
-    return keys + "   y  ";
-}
-
 Bytes readBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
