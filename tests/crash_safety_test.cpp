@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,39 +50,61 @@ std::string pathOfDescriptor(pid_t pid, long fd) {
     return error ? std::string() : target.string();
 }
 
-// Whether the call about to run changes a file in dir.
-bool changesAFile(pid_t pid, const user_regs_struct& regs, const std::string& dir) {
-    const auto inDir = [&](long fd) { return pathOfDescriptor(pid, fd).starts_with(dir); };
+// A file name the traced run passes to a call, read from its memory.
+std::string nameArgument(pid_t pid, unsigned long long address) {
+    std::ifstream memory("/proc/" + std::to_string(pid) + "/mem", std::ios::binary);
+    memory.seekg(static_cast<std::streamoff>(address));
+    std::string name;
+    std::getline(memory, name, '\0');
+    return name;
+}
+
+// The call about to run when it changes a file in folder, such as "sync
+// temp" or "write horses.dat" ("." is the folder itself, "temp" any
+// temporary file); nothing for any other call.
+std::optional<std::string> fileChange(pid_t pid, const user_regs_struct& regs, const std::string& folder) {
+    const auto onFile = [&](const char* call) -> std::optional<std::string> {
+        const std::string path = pathOfDescriptor(pid, static_cast<long>(regs.rdi));
+        if (path + "/" == folder) return std::string(call) + " .";
+        if (!path.starts_with(folder)) return std::nullopt;
+        const std::string name = path.substr(folder.size());
+        return std::string(call) + " " + (name.starts_with("hoofbeat-") && name.ends_with(".tmp") ? "temp" : name);
+    };
     switch (regs.orig_rax) {
         case SYS_write:
         case SYS_pwrite64:
         case SYS_writev:
         case SYS_pwritev:
+            return onFile("write");
         case SYS_fsync:
         case SYS_fdatasync:
+            return onFile("sync");
         case SYS_ftruncate:
+            return onFile("truncate");
         case SYS_fchmod:
+            return onFile("chmod");
         case SYS_fchown:
-            return inDir(static_cast<long>(regs.rdi));
+            return onFile("chown");
         case SYS_rename:
         case SYS_renameat:
         case SYS_renameat2:
+            return "rename";  // the run's names are all in its own folder
         case SYS_unlink:
         case SYS_unlinkat:
-            return true;  // the run's names are all in its own folder
-        case SYS_open:
-            return (regs.rsi & O_CREAT) != 0;
+            return "remove";
         case SYS_openat:
-            return (regs.rdx & O_CREAT) != 0;
+            // Files made in the folder: relative names (the trace goes to /dev/null).
+            if ((regs.rdx & O_CREAT) != 0 && !nameArgument(pid, regs.rsi).starts_with("/")) return "create";
+            return std::nullopt;
         default:
-            return false;
+            return std::nullopt;
     }
 }
 
 // Runs hoofbeat-sim in dir on the keys file and kills it just after its
-// killAt-th file-changing call. Returns how many such calls it made: fewer
-// than killAt when the run ended by itself.
-int runKilledAfter(const fs::path& dir, int killAt) {
+// killAt-th file-changing call. Returns the file-changing calls it made:
+// fewer than killAt when the run ended by itself.
+std::vector<std::string> runKilledAfter(const fs::path& dir, std::size_t killAt) {
     const pid_t child = fork();
     if (child == 0) {
         if (chdir(dir.c_str()) != 0) _exit(90);
@@ -99,9 +122,9 @@ int runKilledAfter(const fs::path& dir, int killAt) {
     waitpid(child, &status, 0);
     ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACEEXEC);
     const std::string folder = fs::canonical(dir).string() + "/";
-    int calls = 0;
+    std::vector<std::string> calls;
     bool entering = true;
-    bool counted = false;
+    std::optional<std::string> change;
     int signalToPass = 0;
     for (;;) {
         ptrace(PTRACE_SYSCALL, child, nullptr, signalToPass);
@@ -116,8 +139,11 @@ int runKilledAfter(const fs::path& dir, int killAt) {
         if (entering) {
             user_regs_struct regs{};
             ptrace(PTRACE_GETREGS, child, nullptr, &regs);
-            counted = changesAFile(child, regs, folder);
-        } else if (counted && ++calls == killAt) {
+            change = fileChange(child, regs, folder);
+        } else if (change) {
+            calls.push_back(*change);
+        }
+        if (!entering && change && calls.size() == killAt) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
             return calls;
@@ -144,7 +170,7 @@ TEST(CrashSafety, AKillAfterAnyFileChangeLeavesOldOrNewFilesAndTheNextCardPlays)
     ScratchDir dir;
     dir.addProgramFile();
     std::ofstream(dir.path / "keys.txt") << scenarios[0].keys;
-    ASSERT_GT(runKilledAfter(dir.path, 1000), 0);
+    ASSERT_FALSE(runKilledAfter(dir.path, 1000).empty());
     const Bytes earlierHorses = readBytes(dir.path / "horses.dat");
     const Bytes earlierChampions = readBytes(dir.path / "players.dat");
     ASSERT_EQ(earlierHorses.size(), 6400u);
@@ -169,16 +195,16 @@ TEST(CrashSafety, AKillAfterAnyFileChangeLeavesOldOrNewFilesAndTheNextCardPlays)
         setUp();
         const Bytes oldHorses = readBytes(dir.path / "horses.dat");
         const Bytes oldChampions = readBytes(dir.path / "players.dat");
-        const int calls = runKilledAfter(dir.path, 1000);
+        const std::size_t calls = runKilledAfter(dir.path, 1000).size();
         const Bytes newHorses = readBytes(dir.path / "horses.dat");
         const Bytes newChampions = readBytes(dir.path / "players.dat");
         ASSERT_EQ(newHorses.size(), 6400u) << s.what;
         ASSERT_EQ(newChampions.size(), 520u) << s.what;
         ASSERT_GT(calls, 5) << s.what;
 
-        for (int k = 1; k <= calls; ++k) {
+        for (std::size_t k = 1; k <= calls; ++k) {
             setUp();
-            ASSERT_EQ(runKilledAfter(dir.path, k), k) << s.what << " " << k;
+            ASSERT_EQ(runKilledAfter(dir.path, k).size(), k) << s.what << " " << k;
             ++killPoints;
             const std::string where = std::string(s.what) + ", killed after file change " + std::to_string(k);
 
@@ -216,6 +242,22 @@ TEST(CrashSafety, AKillAfterAnyFileChangeLeavesOldOrNewFilesAndTheNextCardPlays)
     // champion file's steps; a first run also makes the horses file.
     EXPECT_GE(killPoints, 30);
     RecordProperty("killPoints", killPoints);
+}
+
+// Only a synced file may replace the old one, and only a synced folder keeps
+// the new name: after a power cut, the old file or the new one, never an
+// empty one.
+TEST(CrashSafety, EachNewFileIsOnTheDiskBeforeItTakesTheOldOnesPlace) {
+    ScratchDir dir;
+    dir.addProgramFile();
+    std::ofstream(dir.path / "keys.txt") << "yc  1\n1\nann\nv n2\n1\nw\n\n  y  ";
+    const std::vector<std::string> first = runKilledAfter(dir.path, 1000);
+    const std::vector<std::string> made = {"create", "write temp", "sync temp", "chmod temp", "rename", "sync ."};
+    std::vector<std::string> expected = {"create", "remove"};   // the folder takes new files
+    expected.insert(expected.end(), made.begin(), made.end());  // horses.dat
+    expected.push_back("write horses.dat");                     // the race's new field
+    expected.insert(expected.end(), made.begin(), made.end());  // players.dat
+    EXPECT_EQ(first, expected);
 }
 
 #else
