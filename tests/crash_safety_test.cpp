@@ -253,10 +253,10 @@ TEST(CrashSafety, EachNewFileIsOnTheDiskBeforeItTakesTheOldOnesPlace) {
     std::ofstream(dir.path / "keys.txt") << "yc  1\n1\nann\nv n2\n1\nw\n\n  y  ";
     const std::vector<std::string> first = runKilledAfter(dir.path, 1000);
     const std::vector<std::string> made = {"create", "write temp", "sync temp", "chmod temp", "rename", "sync ."};
-    std::vector<std::string> expected = {"create", "remove"};   // the folder takes new files
-    expected.insert(expected.end(), made.begin(), made.end());  // horses.dat
-    expected.push_back("write horses.dat");                     // the race's new field
-    expected.insert(expected.end(), made.begin(), made.end());  // players.dat
+    std::vector<std::string> expected = {"create", "write temp", "remove"};  // the folder has room
+    expected.insert(expected.end(), made.begin(), made.end());               // horses.dat
+    expected.push_back("write horses.dat");                                  // the race's new field
+    expected.insert(expected.end(), made.begin(), made.end());               // players.dat
     EXPECT_EQ(first, expected);
 }
 

@@ -151,6 +151,17 @@ TEST_F(DataFiles, AFolderThatTakesNoNewFilesEndsTheRunBeforeTheOpeningTune) {
     EXPECT_EQ(readText(game / "players.dat"), "kept as it is");
 }
 
+TEST_F(DataFiles, AFolderWithNoRoomForTheChampionFileEndsTheRunAtStartUp) {
+    VirtualGame vg;
+    EXPECT_EXIT(
+        {
+            if (chdir(dir.path.c_str()) != 0) std::exit(9);
+            limitFileSize(519);  // one byte short of the champion file
+            startUp(*vg.game);
+        },
+        ::testing::ExitedWithCode(1), "cannot make new files in the game folder: File too large");
+}
+
 TEST_F(DataFiles, LeftoverTemporaryFilesAreRemovedOnlyWhenTheyAreTheGamesOwn) {
     std::ofstream(at("victim")) << "someone's file\n";
     for (const char* name : {"hoofbeat-Ab12Cd.tmp", "hoofbeat-x.tmp", "hoofbeat-Ab12Cd.tmp.old", "players.tmp"}) {

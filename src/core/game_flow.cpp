@@ -32,11 +32,11 @@ void locateGameFiles(Game& game) {
 }
 
 // Before anything is played: a card whose results could not be kept at its
-// end is never begun. The folder must take new files, and the data files,
-// where they exist, must be files.
+// end is never begun. The folder must take a new champion file, and the data
+// files, where they exist, must be files.
 void checkGameFolder(Game& game) {
     Platform& p = game.platform;
-    const std::string failure = checkFolderWritable(game.gameDir);
+    const std::string failure = checkFolderWritable(game.gameDir, championRecordSize * championFileRecords);
     if (!failure.empty()) {
         std::error_code ignored;
         const std::string folder =

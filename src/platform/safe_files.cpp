@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace hoofbeat {
 
@@ -200,13 +201,15 @@ std::string replaceFileWhole(const std::string& path, std::span<const unsigned c
     return {};
 }
 
-std::string checkFolderWritable(const std::string& folder) {
+std::string checkFolderWritable(const std::string& folder, std::size_t room) {
     std::string tempPath;
     FileHandle temp = makeTempFile(folder, tempPath);
     if (!temp.isOpen()) return systemReason();
+    const std::vector<unsigned char> bytes(room, 0);
+    std::string reason = writeAt(temp.fd(), bytes, 0) ? std::string() : systemReason();
     temp.close();
-    if (::unlink(tempPath.c_str()) != 0) return systemReason();
-    return {};
+    if (::unlink(tempPath.c_str()) != 0 && reason.empty()) reason = systemReason();
+    return reason;
 }
 
 void removeLeftoverTempFiles(const std::string& folder) {

@@ -57,9 +57,9 @@ std::string systemReason();
 // as it was and no temporary file is left.
 std::string replaceFileWhole(const std::string& path, std::span<const unsigned char> bytes);
 
-// Empty when a new file can be made in folder ("" is the current folder,
-// otherwise it ends in a separator), otherwise why not.
-std::string checkFolderWritable(const std::string& folder);
+// Empty when a new file of `room` bytes can be made in folder ("" is the
+// current folder, otherwise it ends in a separator), otherwise why not.
+std::string checkFolderWritable(const std::string& folder, std::size_t room);
 
 // Removes the temporary files an earlier run left in folder when it was
 // stopped halfway: only regular files named as this game names them and
