@@ -70,6 +70,24 @@ TEST_F(DataFiles, NothingPlantedWhereTheGameOnceWroteIsWrittenThroughOrWaitedOn)
     }
 }
 
+TEST_F(DataFiles, LinksToRegularFilesAreFollowedAndKept) {
+    playOneCard();
+    fs::create_directory(at("kept"));
+    for (const char* name : {"horses.dat", "players.dat"}) {
+        fs::rename(at(name), at("kept") / name);
+        fs::create_symlink(fs::path("kept") / name, at(name));
+    }
+    const std::string horsesBefore = readText(at("kept") / "horses.dat");
+    const std::string championsBefore = readText(at("kept") / "players.dat");
+    playOneCard();
+    for (const char* name : {"horses.dat", "players.dat"}) EXPECT_TRUE(fs::is_symlink(at(name))) << name;
+    EXPECT_NE(readText(at("kept") / "horses.dat"), horsesBefore);  // the race's block is new
+    EXPECT_EQ(fs::file_size(at("kept") / "horses.dat"), 6400u);
+    EXPECT_NE(readText(at("kept") / "players.dat"), championsBefore);  // this card's totals added
+    EXPECT_EQ(fs::file_size(at("kept") / "players.dat"), 520u);
+    EXPECT_EQ(filesIn(at("kept")), (std::vector<std::string>{"horses.dat", "players.dat"}));
+}
+
 TEST_F(DataFiles, SomethingElseInPlaceOfADataFileEndsTheRunAtOnceSayingWhatItIs) {
     struct Case {
         const char* file;
