@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <span>
 #include <system_error>
+
+#include "platform/safe_files.h"
 
 namespace hoofbeat {
 
@@ -16,48 +19,50 @@ constexpr const char* horsesName = "horses.dat";
 constexpr const char* playersName = "players.dat";
 
 bool readOne(const std::filesystem::path& file, std::optional<std::string>& bytes, std::string& problem) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(file, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
+    const std::optional<std::string> read = wholeRegularFile(file.string(), problem);
+    if (!read && problem.empty()) {
         bytes.reset();
         return true;
     }
-    std::FILE* in = error || !std::filesystem::is_regular_file(status) ? nullptr : std::fopen(file.c_str(), "rb");
-    if (in == nullptr) {
-        problem = file.filename().string() + ": " + (error ? error.message() : "cannot read it");
-        return false;
-    }
-    bytes.emplace();
-    char chunk[65536];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;) bytes->append(chunk, got);
-    const bool failed = std::ferror(in) != 0;
-    std::fclose(in);
-    if (failed) problem = file.filename().string() + ": cannot read it";
-    return !failed;
+    if (!read) problem = file.filename().string() + ": " + problem;
+    bytes = read;
+    return read.has_value();
 }
 
 bool writeOne(const std::filesystem::path& file, const std::optional<std::string>& bytes, std::string& problem) {
     std::error_code error;
     if (!bytes) {
         std::filesystem::remove(file, error);
+        problem = error ? file.filename().string() + ": " + error.message() : "";
     } else {
-        std::filesystem::path temporary = file;
-        temporary += ".new";
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-        out.close();
-        if (!out) {
-            problem = file.filename().string() + ": cannot write: " + std::strerror(errno);
-            std::filesystem::remove(temporary, error);
-            return false;
-        }
-        std::filesystem::rename(temporary, file, error);
+        const auto* data = reinterpret_cast<const unsigned char*>(bytes->data());
+        problem = replaceFileWhole(file.string(), std::span(data, bytes->size()));
+        if (!problem.empty()) problem = file.filename().string() + ": " + problem;
     }
-    if (error) problem = file.filename().string() + ": " + error.message();
-    return !error;
+    return problem.empty();
 }
 
 }  // namespace
+
+std::optional<std::string> wholeRegularFile(const std::string& path, std::string& problem) {
+    problem.clear();
+    OpenedFile opened = openRegularFile(path, false);
+    if (opened.missing) return std::nullopt;
+    if (!opened.file.isOpen()) {
+        problem = opened.reason;
+        return std::nullopt;
+    }
+    std::string bytes;
+    unsigned char chunk[65536];
+    for (long got; (got = readAt(opened.file.fd(), chunk, bytes.size())) != 0;) {
+        if (got < 0 || bytes.size() > maxDataFileBytes) {
+            problem = got < 0 ? systemReason() : "it is far too large";
+            return std::nullopt;
+        }
+        bytes.append(reinterpret_cast<const char*>(chunk), static_cast<std::size_t>(got));
+    }
+    return bytes;
+}
 
 std::optional<DataFiles> readDataFiles(const std::filesystem::path& folder, std::string& problem) {
     DataFiles files;

@@ -7,6 +7,12 @@
 
 namespace hoofbeat {
 
+// A regular file's bytes (a link is followed, a FIFO or a device never
+// waited on); nothing with an empty problem when it is missing, nothing and
+// why when it cannot be read.
+inline constexpr std::size_t maxDataFileBytes = 64u << 20;
+std::optional<std::string> wholeRegularFile(const std::string& path, std::string& problem);
+
 // The game's two data files in a folder, whole; nothing and why when one of
 // them is there but cannot be read.
 std::optional<DataFiles> readDataFiles(const std::filesystem::path& folder, std::string& problem);

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
+#include "host/data_files.h"
 #include "platform/backend.h"
 
 namespace hoofbeat {
@@ -240,24 +240,8 @@ JournalReading readJournal(std::string_view text) {
 }
 
 std::optional<std::string> journalText(const std::string& path, std::string& problem) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problem = std::strerror(errno);
-        return std::nullopt;
-    }
-    std::string text;
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        text.append(chunk, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > maxJournalBytes) {
-            problem = "it is far too large to be a journal";
-            return std::nullopt;
-        }
-    }
-    if (in.bad()) {
-        problem = "cannot read it";
-        return std::nullopt;
-    }
+    std::optional<std::string> text = wholeRegularFile(path, problem);
+    if (!text && problem.empty()) problem = std::strerror(ENOENT);
     return text;
 }
 

@@ -83,8 +83,7 @@ struct JournalReading {
 };
 
 JournalReading readJournal(std::string_view text);
-// The file's text, at most maxJournalBytes of it; nothing and why when it cannot be read.
-inline constexpr std::size_t maxJournalBytes = 64u << 20;
+// The file's text; nothing and why when it cannot be read.
 std::optional<std::string> journalText(const std::string& path, std::string& problem);
 
 // The journal in a file, read and checked.

@@ -31,7 +31,10 @@ void JournalFile::begin(bool setAsideOld) {
     // replaced by a complete one.
     std::filesystem::path fresh = path_;
     fresh += ".new";
-    file_ = std::fopen(fresh.string().c_str(), "wb");
+    // Made anew, never written through whatever stands under that name.
+    std::error_code ignored;
+    std::filesystem::remove(fresh, ignored);
+    file_ = std::fopen(fresh.string().c_str(), "wbx");
     if (file_ == nullptr || !write(kept_)) return fail(std::strerror(errno));
     kept_.clear();
     std::error_code error;

@@ -163,7 +163,7 @@ TEST(JournalFile, LinesWaitForTheBeginningThenAreInTheFileAtOnce) {
 
 TEST(JournalFile, AJournalThatCannotBeWrittenIsLeftOutAndSaidSoOnce) {
     test::ScratchDir dir;
-    std::filesystem::create_directory(dir.path / "journal.hbj.new");
+    std::filesystem::create_directories(dir.path / "journal.hbj.new" / "a folder in the way");
     testing::internal::CaptureStderr();
     JournalFile file(dir.path / "journal.hbj", false);
     file.begin(false);
