@@ -83,7 +83,7 @@ struct ResumedCards : ::testing::Test {
 
 TEST_F(ResumedCards, ACardCutAtAnyKeyAndResumedEndsExactlyAsPlayedThrough) {
     std::vector<std::size_t> cuts = {0, 1, 2, midName, duringRaceTwo, cardKeys.size() - 1};
-    for (std::size_t cut = 5; cut < cardKeys.size(); cut += 9) cuts.push_back(cut);
+    for (std::size_t cut = 5; cut < cardKeys.size(); cut += 4) cuts.push_back(cut);
     const Outcome expected = played();
     for (std::size_t cut : cuts) {
         SCOPED_TRACE("cut after key " + std::to_string(cut));
