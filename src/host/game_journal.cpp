@@ -18,8 +18,8 @@ ScratchFolder& replayFolder() {
 
 }  // namespace
 
-// A new game's journal waits on the disk until its first key, so the one
-// before stays for a resume until then.
+// A new game's journal reaches the disk only with its first key, so the one
+// before can still be resumed until then.
 GameJournal::GameJournal(std::string program, JournalStart start, std::string file)
     : program_(std::move(program)),
       start_(start),
