@@ -3,6 +3,10 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config googletest libgtest-dev libbenchmark-dev console-setup-linux libsdl2-dev)
+# The web page: its compiler, and the browser and node that test it.
+packages+=(emscripten chromium nodejs)
+# Some node packages bring their own npm, which Debian's npm cannot be installed beside.
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
