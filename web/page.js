@@ -13,6 +13,7 @@
     const cursorBlinkMs = 1000 * 16 / 60;  // a colour adapter's cursor: 16 frames lit, 16 dark
     const speakerLevel = 0.15;  // of full scale; the square wave is loud
     const rampSeconds = 0.002;  // each note fades in and out, so no boundary clicks
+    const audioStartTimeoutMs = 500;
     const datePattern = /^(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])-[0-9]{4}$/;
 
     const params = new URLSearchParams(location.search);
@@ -163,7 +164,15 @@
         speaker = audio.createGain();
         speaker.gain.value = speakerLevel;
         speaker.connect(audio.destination);
-        audio.resume();
+    }
+
+    // The context starts running a moment after the gesture that made it;
+    // the game waits for that, so that its first notes sound. Where the
+    // browser keeps it silent the game runs silent.
+    function audioRunning() {
+        if (!audio) return Promise.resolve();
+        const timeout = new Promise((resolve) => setTimeout(resolve, audioStartTimeoutMs));
+        return Promise.race([audio.resume(), timeout]);
     }
 
     // The files: the game's folder lives in IndexedDB. It is read before the
@@ -299,11 +308,12 @@
         setState('gate');
     }
 
-    function start() {
+    async function start() {
         if (state !== 'gate') return;
         hooks.timings.start = performance.now();
         setState('running');
         startAudio();
+        await audioRunning();
         const {FS} = Module;
         if (!readGameFile(programFile)) FS.writeFile(gamePath(programFile), '');
         FS.chdir(folder);

@@ -87,8 +87,12 @@ double WebBackend::audioTimeAt(double time) const {
 
 double WebBackend::timeOfDay() {
     if (fixedTimeOfDay_ < 0) return localTimeOfDay();
-    // A fixed time of day runs on with the clock from its first reading.
-    if (fixedTimeFrom_ < 0) fixedTimeFrom_ = now();
+    // A fixed time of day is exact at its first reading (the seed) and runs
+    // on with the clock from there.
+    if (fixedTimeFrom_ < 0) {
+        fixedTimeFrom_ = now();
+        return fixedTimeOfDay_;
+    }
     return std::fmod(fixedTimeOfDay_ + (now() - fixedTimeFrom_), 86400.0);
 }
 
