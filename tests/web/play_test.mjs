@@ -1,0 +1,161 @@
+// Plays a one-race card on the web page in headless Chromium, beside
+// hoofbeat-sim playing the same keys at the same time of day, and checks
+// that the page ends on the same screen, that every note of the speaker
+// reached WebAudio, and that the game's files are the same and survive a reload.
+//
+//   node play_test.mjs SITE_DIR HOOFBEAT_SIM
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+import {openBrowser, serve, typeKeys, waitFor} from './page_driver.mjs';
+
+if (process.argv.length !== 4) {
+    console.error('usage: node play_test.mjs SITE_DIR HOOFBEAT_SIM');
+    process.exit(2);
+}
+const [siteDir, simProgram] = process.argv.slice(2).map((name) => path.resolve(name));
+
+const timeOfDay = '3600';
+const date = '12-24-2026';
+// The page's clock runs this many times faster than real time, so that the
+// card takes seconds; the game's outcome depends on its keys and seed alone.
+const speed = 10;
+const ticksPerSecond = 18.2065;
+// A new champion file, the colour display, one race, one player "ann", the
+// racing form printed once, no printed record of bets, $5 to win on horse 7
+// and $3 to place on horse 1 (at this time of day they come first and
+// second), the race, the results, the champion bettors, the farewell.
+const keys = 'yc  1\n1\nann\np n n5\n7\nw\n3\n1\np\n\n  y  ';
+
+let failures = 0;
+function check(name, test) {
+    try {
+        test();
+        console.log(`ok   ${name}`);
+    } catch (error) {
+        failures += 1;
+        console.log(`FAIL ${name}\n${error.message}`);
+    }
+}
+
+// hoofbeat-sim in a scratch folder: its trace and the files it left.
+function runSim(keyScript) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'hoofbeat-web-sim-'));
+    fs.writeFileSync(path.join(folder, 'hoofbeat'), '');
+    fs.writeFileSync(path.join(folder, 'keys'), keyScript);
+    let trace;
+    try {
+        trace = execFileSync(simProgram, ['--time', timeOfDay, '--date', date, '--keys', 'keys'], {cwd: folder});
+    } catch (error) {
+        trace = error.stdout;  // status 3: it waits for a key that did not come
+    }
+    const events = trace.toString('latin1').trim().split('\n').map((line) => JSON.parse(line));
+    const file = (name) => {
+        const where = path.join(folder, name);
+        return fs.existsSync(where) ? Array.from(fs.readFileSync(where)) : null;
+    };
+    const files = {'horses.dat': file('horses.dat'), 'players.dat': file('players.dat')};
+    fs.rmSync(folder, {recursive: true});
+    return {events, files};
+}
+
+// Every note the speaker sounds, [hz, seconds], in the order the game queued them.
+function soundingNotes(events) {
+    const notes = [];
+    for (const event of events) {
+        if (event.ev === 'play') {
+            for (const [hz, sound] of event.notes) if (hz > 0 && sound > 0) notes.push([hz, sound]);
+        } else if (event.ev === 'tone' && event.hz > 0 && event.ticks > 0) {
+            notes.push([event.hz, event.ticks / ticksPerSecond]);
+        } else if (event.ev === 'beep') {
+            notes.push([800, 0.25]);
+        }
+    }
+    return notes;
+}
+
+// printer.txt as the printer lines of a trace leave it.
+function printerFile(events) {
+    let text = '';
+    for (const event of events) {
+        if (event.ev === 'printer') text += event.text + '\r\n';
+        if (event.ev === 'formfeed') text += '\f\r\n';
+    }
+    return Array.from(Buffer.from(text, 'latin1'));
+}
+
+const waiting = runSim(keys.slice(0, -1));  // ends waiting for the last key
+const whole = runSim(keys);
+const lastScreen = waiting.events.at(-1);
+assert.equal(lastScreen.ev, 'end');
+assert.equal(lastScreen.status, 3);
+assert.equal(whole.events.at(-1).status, 0);
+
+const server = await serve(siteDir);
+const browser = await openBrowser();
+try {
+    const page = await browser.newPage();
+    const pageErrors = [];
+    page.on('pageerror', (error) => pageErrors.push(error.message));
+    const url = `${server.url}?time=${timeOfDay}&date=${date}&speed=${speed}`;
+    await page.goto(url);
+    await waitFor(page, () => window.hoofbeat.state === 'gate', 'the start gate');
+    await page.click('#gate');
+
+    await typeKeys(page, keys.slice(0, -1));
+    await waitFor(page, (typed) => window.hoofbeat.keysTyped === typed && window.hoofbeat.waiting,
+                  'the game to wait for the last key', keys.length - 1);
+    const shown = await page.evaluate(() => ({text: window.hoofbeat.text, mode: window.hoofbeat.mode}));
+    check('the page waits on the same screen as hoofbeat-sim', () => {
+        assert.equal(shown.mode, 'text');
+        assert.deepEqual(shown.text, lastScreen.screen);
+    });
+
+    await typeKeys(page, keys.slice(-1));
+    await waitFor(page, () => window.hoofbeat.state === 'ended', 'the game to end');
+    const endedShown = await page.$eval('#ended', (element) => !element.hidden);
+    check('the end shows as the page\'s own state', () => assert.ok(endedShown));
+
+    const notes = await page.evaluate(() => window.hoofbeat.notes);
+    const expected = soundingNotes(whole.events);
+    check('every note of the speaker reached WebAudio, in order, at its pitch and length', () => {
+        assert.ok(expected.length > 100, `only ${expected.length} notes in the trace`);
+        assert.equal(notes.length, expected.length);
+        notes.forEach(([hz, start, end], i) => {
+            // The trace gives a pitch to nine digits.
+            assert.ok(Math.abs(hz / expected[i][0] - 1) < 1e-8, `note ${i + 1} is ${hz} Hz, not ${expected[i][0]}`);
+            const seconds = (end - start) * speed;
+            assert.ok(Math.abs(seconds - expected[i][1]) < 0.001, `note ${i + 1} sounds ${seconds} s`);
+            if (i > 0) assert.ok(start >= notes[i - 1][2] - 1e-6, `note ${i + 1} overlaps the one before`);
+        });
+    });
+
+    const readFiles = () => page.evaluate(() => ({
+        'horses.dat': window.hoofbeat.readFile('horses.dat'),
+        'players.dat': window.hoofbeat.readFile('players.dat'),
+        'printer.txt': window.hoofbeat.readFile('printer.txt'),
+    }));
+    const expectedFiles = {...whole.files, 'printer.txt': printerFile(whole.events)};
+    const played = await readFiles();
+    check('the page wrote the same files as hoofbeat-sim', () => {
+        for (const name of Object.keys(expectedFiles)) {
+            assert.ok(expectedFiles[name] && expectedFiles[name].length > 0, `hoofbeat-sim wrote no ${name}`);
+            assert.deepEqual(played[name], expectedFiles[name], name);
+        }
+    });
+
+    await page.reload();
+    await waitFor(page, () => window.hoofbeat.state === 'gate', 'the start gate after the reload');
+    const reloaded = await readFiles();
+    check('the files survive a reload', () => {
+        for (const name of Object.keys(expectedFiles)) assert.deepEqual(reloaded[name], expectedFiles[name], name);
+    });
+    check('the page raised no errors', () => assert.deepEqual(pageErrors, []));
+} finally {
+    await browser.close();
+    server.close();
+}
+process.exit(failures === 0 ? 0 : 1);
