@@ -207,15 +207,16 @@
         };
     }
 
-    // Saves once the game gives the browser its turn: the game writes each
-    // file whole between two of its waits, so a save never catches half a write.
+    // Saves as soon as the game gives the browser its turn: the game writes
+    // each file whole between two of its waits, so a save never catches half
+    // a write. A microtask, unlike a timer, is not slowed in a hidden tab.
     function save() {
         if (saving) {
             saveAgain = true;
             return;
         }
         saving = true;
-        setTimeout(() => {
+        queueMicrotask(() => {
             Module.FS.syncfs(false, (error) => {
                 saving = false;
                 hooks.saves += 1;
@@ -229,7 +230,7 @@
                 afterSaves = [];
                 for (const then of waiting) then();
             });
-        }, 0);
+        });
     }
 
     function whenSaved(then) {
