@@ -32,8 +32,17 @@
     let state = 'loading';
     let audio = null;
     let speaker = null;
+    let speakerFreeAt = 0;  // the end of the last note on the audio context's clock
     const typed = [];  // keys not yet taken by the game
     let takeTyped = null;  // the game's wait for a key, when it waits
+    // A message to itself gives the browser one turn, without a timer's delay.
+    const turns = new MessageChannel();
+    let turnTakers = [];
+    turns.port1.onmessage = () => {
+        const taking = turnTakers;
+        turnTakers = [];
+        for (const take of taking) take();
+    };
     let saving = false;
     let saveAgain = false;
     let afterSaves = [];
@@ -45,7 +54,7 @@
         mode: 'text',
         waiting: false,  // the game waits for a key and none is typed
         keysTyped: 0,
-        notes: [],  // [hz, start, end] on the audio context's clock, as scheduled
+        notes: [],  // [hz, start, end] on the audio context's clock, as the game placed them
         pauses: [],  // [asked, late]: each wait of the game, in seconds of its clock
         timings: {},  // performance.now() at: ready (the gate shows), start, firstScreen
         saves: 0,
@@ -368,9 +377,15 @@
             if (hooks.timings.firstScreen === undefined) hooks.timings.firstScreen = performance.now();
             draw();
         },
-        note(start, end, hz) {
+        note(asked, end, hz) {
             // Notes scheduled while the context is suspended would all sound at once when it resumes.
             if (!audio || audio.state !== 'running' || end <= audio.currentTime) return;
+            hooks.notes.push([hz, asked, end]);
+            // After the clock has gone on without a stalled context, a note may be
+            // placed over the one before: it waits for it and keeps its own end.
+            const start = Math.max(asked, speakerFreeAt);
+            if (end <= start) return;
+            speakerFreeAt = end;
             const oscillator = audio.createOscillator();
             oscillator.type = 'square';
             oscillator.frequency.value = hz;
@@ -382,7 +397,6 @@
             oscillator.connect(envelope).connect(speaker);
             oscillator.start(start);
             oscillator.stop(end);
-            hooks.notes.push([hz, start, end]);
         },
         nextKey() {
             if (typed.length > 0) return Promise.resolve(typed.shift());
@@ -392,6 +406,12 @@
                     hooks.waiting = false;
                     resolve(typed.shift());
                 };
+            });
+        },
+        yieldTurn() {
+            return new Promise((resolve) => {
+                turnTakers.push(resolve);
+                turns.port2.postMessage(0);
             });
         },
         waited(asked, late) {

@@ -129,7 +129,6 @@ try {
             assert.ok(Math.abs(hz / expected[i][0] - 1) < 1e-8, `note ${i + 1} is ${hz} Hz, not ${expected[i][0]}`);
             const seconds = (end - start) * speed;
             assert.ok(Math.abs(seconds - expected[i][1]) < 0.001, `note ${i + 1} sounds ${seconds} s`);
-            if (i > 0) assert.ok(start >= notes[i - 1][2] - 1e-6, `note ${i + 1} overlaps the one before`);
         });
     });
 

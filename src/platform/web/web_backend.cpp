@@ -19,6 +19,9 @@ namespace {
 // slices this short, so that a context running a little fast or slow cannot
 // make it overshoot by more than a fraction of one.
 constexpr double longestSleepSeconds = 0.02;
+// A browser's timer comes up to about 5 ms late once timers follow one
+// another; the last of a wait goes by in turns given to the browser.
+constexpr double timerLateness = 0.005;
 constexpr const char* printerFile = "printer.txt";
 
 std::string cellsOf(const TextScreen& text) {
@@ -33,25 +36,29 @@ std::string cellsOf(const TextScreen& text) {
 WebBackend::WebBackend()
     : speed_(page::clockSpeed()),
       sampleRate_(page::sampleRate()),
-      clock_(static_cast<int>(sampleRate_), wallSeconds() * speed_),
+      clock_(static_cast<int>(sampleRate_), wallSeconds()),
       fixedTimeOfDay_(page::fixedTimeOfDay()),
       fixedDate_(page::fixedDate()) {}
 
 double WebBackend::now() {
     const double audio = page::audioTime();
-    const double wall = wallSeconds() * speed_;
+    const double wall = wallSeconds();
     if (audio >= 0 && audio != lastAudioTime_) {
         lastAudioTime_ = audio;
-        clock_.rendered(std::llround(audio * sampleRate_ * speed_), wall);
+        clock_.rendered(std::llround(audio * sampleRate_), wall);
     }
-    return clock_.now(wall);
+    return clock_.now(wall) * speed_;
 }
 
 void WebBackend::sleepUntil(double time) {
     const double asked = time - now();
     for (double left = asked; left > 0; left = time - now()) {
-        const double seconds = std::min(left / speed_, longestSleepSeconds);
-        emscripten_sleep(static_cast<unsigned>(std::max(1.0, std::ceil(seconds * 1000))));
+        const double seconds = std::min(left / speed_ - timerLateness, longestSleepSeconds);
+        if (seconds >= 0.001) {
+            emscripten_sleep(static_cast<unsigned>(seconds * 1000));
+        } else {
+            page::yieldTurn();
+        }
     }
     if (asked > 0) page::waited(asked, now() - time);
 }
@@ -82,7 +89,7 @@ void WebBackend::sound(const ScheduledNote& note) {
 }
 
 double WebBackend::audioTimeAt(double time) const {
-    return static_cast<double>(clock_.sampleAt(time)) / (sampleRate_ * speed_);
+    return static_cast<double>(clock_.sampleAt(time / speed_)) / sampleRate_;
 }
 
 double WebBackend::timeOfDay() {

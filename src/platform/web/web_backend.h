@@ -32,7 +32,7 @@ private:
 
     const double speed_;  // the clock runs this many times faster than real time (tests)
     const double sampleRate_;
-    AudioClock clock_;           // on real time stretched by speed_
+    AudioClock clock_;           // in real time; the platform clock is speed_ times it
     double lastAudioTime_ = -1;  // as the page last reported it
     std::deque<unsigned char> keys_;
     double fixedTimeOfDay_;      // negative: the browser's

@@ -23,6 +23,7 @@ EM_ASYNC_JS(int, jsNextKey, (char* buffer, int size), {
     const key = await Module.page.nextKey();
     return stringToUTF8(key, buffer, size);
 });
+EM_ASYNC_JS(void, jsYieldTurn, (), { await Module.page.yieldTurn(); });
 EM_JS(void, jsWaited, (double asked, double late), { Module.page.waited(asked, late); });
 EM_JS(void, jsFailure, (const char* message, int size), {
     Module.page.failure(UTF8ToString(message, size));
@@ -56,6 +57,8 @@ std::string nextKey() {
     char text[16];  // one character of UTF-8, or a control key
     return std::string(text, static_cast<std::size_t>(jsNextKey(text, sizeof text)));
 }
+
+void yieldTurn() { jsYieldTurn(); }
 
 void waited(double asked, double late) { jsWaited(asked, late); }
 

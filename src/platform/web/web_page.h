@@ -25,6 +25,9 @@ void note(double start, double end, double hz);
 // Waits for the next key typed on the page: its text in UTF-8, "\r" for
 // Enter, "\b" for Backspace.
 std::string nextKey();
+// Gives the browser one turn and comes back at once: no timer, so none of
+// the lateness that the browser gives a timer.
+void yieldTurn();
 // One of the game's waits ended: how long it asked for, how late it woke.
 void waited(double asked, double late);
 void failure(std::string_view message);
