@@ -5,7 +5,7 @@
 #   bench/web-page.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh web browser
 export NODE_PATH=/usr/share/nodejs
 rm -rf build/web-bench
 start=$(date +%s%N)

@@ -12,7 +12,7 @@ case "${1:-}" in
     *) echo "usage: bash scripts/web.sh [--build-only]" >&2; exit 2 ;;
 esac
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh web
 # Debian's emscripten finds its node modules (acorn) there, whichever node runs it.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DHOOFBEAT_WERROR=ON \
