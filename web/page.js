@@ -58,6 +58,7 @@
         pauses: [],  // [asked, late]: each wait of the game, in seconds of its clock
         timings: {},  // performance.now() at: ready (the gate shows), start, firstScreen
         saves: 0,
+        saving: false,  // a save is waiting or under way
         readFile: (name) => {
             const bytes = readGameFile(name);
             return bytes ? Array.from(bytes) : null;
@@ -225,6 +226,7 @@
             return;
         }
         saving = true;
+        hooks.saving = true;
         queueMicrotask(() => {
             Module.FS.syncfs(false, (error) => {
                 saving = false;
@@ -235,6 +237,7 @@
                     save();
                     return;
                 }
+                hooks.saving = false;
                 const waiting = afterSaves;
                 afterSaves = [];
                 for (const then of waiting) then();

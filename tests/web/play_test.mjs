@@ -152,6 +152,61 @@ try {
     check('the files survive a reload', () => {
         for (const name of Object.keys(expectedFiles)) assert.deepEqual(reloaded[name], expectedFiles[name], name);
     });
+
+    // The file controls under the screen, at the start gate.
+    const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'hoofbeat-web-files-'));
+    try {
+        const downloads = path.join(scratch, 'downloads');
+        for (const folder of [downloads, path.join(scratch, 'good'), path.join(scratch, 'bad')]) fs.mkdirSync(folder);
+        const session = await browser.target().createCDPSession();
+        await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+        await page.click('#printer-download');
+        const downloaded = path.join(downloads, 'printer.txt');
+        for (let tries = 0; tries < 100 && !fs.existsSync(downloaded); ++tries) {
+            await new Promise((resolve) => setTimeout(resolve, 50));
+        }
+        check('printer.txt downloads as the game printed it', () => {
+            assert.deepEqual(Array.from(fs.readFileSync(downloaded)), expectedFiles['printer.txt']);
+        });
+
+        const champions = Array.from({length: 13 * 40}, (_, i) => i % 251);
+        fs.writeFileSync(path.join(scratch, 'good', 'players.dat'), Buffer.from(champions));
+        fs.writeFileSync(path.join(scratch, 'bad', 'players.dat'), Buffer.from(champions.slice(0, 45)));
+        fs.writeFileSync(path.join(scratch, 'bad', 'notes.txt'), 'not a data file');
+        const upload = await page.$('#upload');
+        const message = () => page.$eval('#message', (element) => element.textContent);
+        const refused = [];
+        for (const name of ['players.dat', 'notes.txt']) {
+            await upload.uploadFile(path.join(scratch, 'bad', name));
+            await waitFor(page, () => document.getElementById('message').textContent.includes('nothing was changed'),
+                          `the refusal of ${name}`);
+            refused.push(await message());
+            await page.$eval('#message', (element) => (element.textContent = ''));
+        }
+        const afterRefusals = await readFiles();
+        await upload.uploadFile(path.join(scratch, 'good', 'players.dat'));
+        await waitFor(page, () => document.getElementById('message').textContent === 'Loaded players.dat.',
+                      'the upload of players.dat');
+        await page.click('#printer-clear');
+        await waitFor(page, () => !window.hoofbeat.saving, 'the files to be saved');
+        await page.reload();
+        await waitFor(page, () => window.hoofbeat.state === 'gate', 'the start gate after the upload');
+        const uploaded = await readFiles();
+        check('a data file of the wrong size or name is refused and changes nothing', () => {
+            assert.deepEqual(refused, [
+                'players.dat is not a HOOFBEAT data file (wrong size); nothing was changed.',
+                'notes.txt is not horses.dat or players.dat; nothing was changed.',
+            ]);
+            assert.deepEqual(afterRefusals, played);
+        });
+        check('an uploaded players.dat and a cleared printer.txt survive a reload', () => {
+            assert.deepEqual(uploaded['players.dat'], champions);
+            assert.equal(uploaded['printer.txt'], null);
+            assert.deepEqual(uploaded['horses.dat'], expectedFiles['horses.dat']);
+        });
+    } finally {
+        fs.rmSync(scratch, {recursive: true, force: true});
+    }
     check('the page raised no errors', () => assert.deepEqual(pageErrors, []));
 } finally {
     await browser.close();
