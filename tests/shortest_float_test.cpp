@@ -27,8 +27,9 @@ float floatOfBits(std::uint32_t bits) {
 }
 
 // Every 2^14-th bit pattern, every exponent with the mantissas at its ends
-// and middle, seeded random patterns, sums of cents and the edges of the
-// range; each finite one with both signs.
+// and middle, runs of consecutive floats, seeded random patterns, sums of
+// cents, whole numbers and the edges of the range; each finite one with
+// both signs.
 std::vector<float> sweep() {
     std::vector<std::uint32_t> patterns;
     for (std::uint64_t bits = 0; bits < (std::uint64_t{1} << 31); bits += std::uint64_t{1} << 14) {
@@ -39,12 +40,25 @@ std::vector<float> sweep() {
             patterns.push_back(exponent << 23 | mantissa);
         }
     }
+    // Runs of consecutive floats at the start and end of some binades, where
+    // the nearest decimals of a length can tie or fall either side.
+    for (std::uint32_t exponent : {100u, 124u, 127u, 130u, 137u, 144u, 147u, 148u, 149u, 150u, 151u}) {
+        for (std::uint32_t mantissa = 0; mantissa < 3000; ++mantissa) {
+            patterns.push_back(exponent << 23 | mantissa);
+            patterns.push_back(exponent << 23 | (0x7fffffu - mantissa));
+        }
+    }
     std::mt19937 random(20261224);
     for (int i = 0; i < 100000; ++i) patterns.push_back(static_cast<std::uint32_t>(random()) & 0x7fffffffu);
 
     std::vector<float> values;
     for (std::uint32_t bits : patterns) values.push_back(floatOfBits(bits));
     for (int cents = 0; cents <= 200000; ++cents) values.push_back(static_cast<float>(cents) / 100.0f);
+    // Whole numbers take a short way up to 2^24; just beyond it they do not.
+    for (int whole = 0; whole <= (1 << 24) + 64; whole += whole < 100000 ? 1 : 997) {
+        values.push_back(static_cast<float>(whole));
+    }
+    for (int whole = (1 << 24) - 64; whole <= (1 << 24) + 64; ++whole) values.push_back(static_cast<float>(whole));
     for (float v : {std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
                     std::numeric_limits<float>::denorm_min(), 1e33f, 16777216.0f, 16777217.0f, 0.1f, 1e-7f}) {
         values.push_back(v);
@@ -87,7 +101,7 @@ TEST(ShortestFloat, GivesTheDigitsOfToCharsOverTheSweep) {
 // between v and the next float up, where the reading must round to even.
 std::vector<std::string> textsAround(float v) {
     std::vector<std::string> texts{toCharsScientific(v)};
-    char buffer[320];
+    char buffer[160];
     std::snprintf(buffer, sizeof buffer, "%.8e", static_cast<double>(v));
     texts.emplace_back(buffer);
     const float next = std::nextafter(v, std::copysign(std::numeric_limits<float>::infinity(), v));
@@ -95,10 +109,12 @@ std::vector<std::string> textsAround(float v) {
         // A float halfway point has at most 25 significant bits: exact in a
         // double, and exact in decimal with enough places.
         const double halfway = (static_cast<double>(v) + static_cast<double>(next)) / 2;
-        std::snprintf(buffer, sizeof buffer, "%.200e", halfway);
+        // 120 significant digits hold every one exactly (113 at most are needed).
+        std::snprintf(buffer, sizeof buffer, "%.119e", halfway);
         std::string exact = buffer;
         const std::size_t e = exact.find('e');
         std::string mantissa = exact.substr(0, e);
+        EXPECT_EQ(mantissa.back(), '0') << exact << " may not be exact";
         while (mantissa.back() == '0') mantissa.pop_back();
         texts.push_back(mantissa + exact.substr(e));
         texts.push_back(mantissa + "000001" + exact.substr(e));
