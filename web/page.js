@@ -57,7 +57,6 @@
         notes: [],  // [hz, start, end] on the audio context's clock, as the game placed them
         pauses: [],  // [asked, late]: each wait of the game, in seconds of its clock
         timings: {},  // performance.now() at: ready (the gate shows), start, firstScreen
-        saves: 0,
         saving: false,  // a save is waiting or under way
         readFile: (name) => {
             const bytes = readGameFile(name);
@@ -230,7 +229,6 @@
         queueMicrotask(() => {
             Module.FS.syncfs(false, (error) => {
                 saving = false;
-                hooks.saves += 1;
                 if (error) say('The files could not be saved in this browser: ' + error);
                 if (saveAgain) {
                     saveAgain = false;
@@ -430,6 +428,12 @@
         preRun: [mountFiles],
         onRuntimeInitialized: ready,
         onExit: exited,
+        // The page could not load or run the game (a wasm file that did not come, say).
+        onAbort: (what) => {
+            if (state === 'failed') return;  // the first reason is the one that tells
+            byId('failure').textContent = String(what);
+            setState('failed');
+        },
         page,
         print: (text) => console.log(text),
         printErr: (text) => console.warn(text),

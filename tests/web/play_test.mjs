@@ -208,6 +208,23 @@ try {
         fs.rmSync(scratch, {recursive: true, force: true});
     }
     check('the page raised no errors', () => assert.deepEqual(pageErrors, []));
+
+    // A host that lost hoofbeat.wasm: the page says so instead of loading forever.
+    const broken = fs.mkdtempSync(path.join(os.tmpdir(), 'hoofbeat-web-site-'));
+    const brokenServer = await serve(broken);
+    try {
+        for (const name of fs.readdirSync(siteDir)) {
+            if (name !== 'hoofbeat.wasm') fs.copyFileSync(path.join(siteDir, name), path.join(broken, name));
+        }
+        const brokenPage = await browser.newPage();
+        await brokenPage.goto(brokenServer.url);
+        await waitFor(brokenPage, () => window.hoofbeat.state === 'failed', 'the page to fail');
+        const said = await brokenPage.$eval('#failure', (element) => element.textContent);
+        check('a page without its wasm file says that it failed and why', () => assert.match(said, /wasm/));
+    } finally {
+        brokenServer.close();
+        fs.rmSync(broken, {recursive: true, force: true});
+    }
 } finally {
     await browser.close();
     server.close();
