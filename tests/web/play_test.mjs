@@ -158,8 +158,8 @@ try {
     try {
         const downloads = path.join(scratch, 'downloads');
         for (const folder of [downloads, path.join(scratch, 'good'), path.join(scratch, 'bad')]) fs.mkdirSync(folder);
-        const session = await browser.target().createCDPSession();
-        await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+        const devtools = await browser.target().createCDPSession();
+        await devtools.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
         await page.click('#printer-download');
         const downloaded = path.join(downloads, 'printer.txt');
         for (let tries = 0; tries < 100 && !fs.existsSync(downloaded); ++tries) {
