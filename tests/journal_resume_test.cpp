@@ -167,11 +167,11 @@ TEST_F(ResumedCards, ACardKilledAtRandomMomentsIsResumedFromWhatTheJournalHolds)
         const JournalReading left = readJournalFile((dir.path / "killed.hbj").string());
         if (left.journal && left.journal->complete) continue;  // it had ended by itself
         SimRun resumed;
-        if (left.journal) {
+        if (left.journal && left.journal->timeOfDay) {
             ++resumedRuns;
             resumed = runSim(dir.path, keys.substr(left.journal->keys.size()),
                              {"--resume", "killed.hbj", "--journal", "resumed.hbj"});
-        } else {  // killed before its journal began: nothing of the card is lost
+        } else {  // killed before the game read its clock: nothing of the card is lost
             resumed = runSim(dir.path, keys, withOptions(cardOptions, {"--journal", "resumed.hbj"}));
         }
         ASSERT_EQ(resumed.status, 0) << resumed.errors;
