@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/game.h"
+#include "host/game_folder.h"
 #include "platform/sdl/sdl_backend.h"
 
 int main() {

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config googletest libgtest-dev libbenchmark-dev console-setup-linux libsdl2-dev)
+packages=(g++ cmake ninja-build pkg-config googletest libgtest-dev libbenchmark-dev console-setup-linux libsdl2-dev)
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

@@ -7,5 +7,5 @@ bash scripts/install-deps.sh
 for preset in ci sanitize; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
-    ctest --preset "$preset"
+    ctest --preset "$preset" -j "$(nproc)"
 done

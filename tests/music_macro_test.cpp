@@ -1,4 +1,4 @@
-#include "sound/music_macro.h"
+#include "platform/music_macro.h"
 
 #include <gtest/gtest.h>
 

@@ -21,13 +21,13 @@ public:
         calls.push_back("sleep");
         clock = std::max(clock, time);
     }
-    std::optional<unsigned char> takeKey(const Platform&) override { return std::nullopt; }
-    void show(const Platform& platform) override { calls.push_back("show " + rowText(platform.text, 1).substr(0, 8)); }
+    std::optional<unsigned char> takeKey() override { return std::nullopt; }
+    void show(const ScreenView& screen) override { calls.push_back("show " + rowText(screen.text, 1).substr(0, 8)); }
     void sound(const ScheduledNote&) override {}
     double timeOfDay() override { return 0; }
     std::string date() override { return "01-01-2000"; }
-    bool printLine(int, std::string_view) override { return true; }
-    bool formFeed(int) override { return true; }
+    bool printLine(std::string_view) override { return true; }
+    bool formFeed() override { return true; }
     void reportFailure(std::string_view message) override { std::cerr << "box: " << message << '\n'; }
 };
 

@@ -74,7 +74,7 @@ TEST(MusicQueue, ForegroundStringWaitsForItsEnd) {
 TEST(MusicQueue, BeepAndTonesQueueBehindTheMusic) {
     VirtualGame vg;
     playMusic(vg.platform, "mb t120 l4 c");
-    beep(vg.platform);
+    bell(vg.platform);
     playTone(vg.platform, 440, 5);
     const auto& entries = vg.platform.music.entries;
     ASSERT_EQ(entries.size(), 3u);
@@ -92,7 +92,7 @@ TEST(Pause, LastsWholeTimerTicks) {
     };
     for (Case c : {Case{2, 36}, Case{0.5, 9}, Case{0.03, 1}, Case{0.024, 0}, Case{0.195, 4}, Case{0.0273, 0}}) {
         VirtualGame vg;
-        pause(vg.platform, c.seconds);
+        pauseSeconds(vg.platform, c.seconds);
         EXPECT_NEAR(vg.backend.now(), c.ticks / timerTicksPerSecond, 1e-12) << c.seconds;
     }
 }
@@ -100,7 +100,7 @@ TEST(Pause, LastsWholeTimerTicks) {
 TEST(Trace, RecordsPlaysPausesKeysAndTheScreenAtEachWait) {
     VirtualGame vg("k");
     printAt(vg.platform, 2, 3, "HELLO");
-    pause(vg.platform, 1);
+    pauseSeconds(vg.platform, 1);
     playMusic(vg.platform, "mb l4 c");
     waitForKey(vg.platform);
     auto trace = vg.trace();
@@ -124,7 +124,8 @@ TEST(Trace, RecordsPlaysPausesKeysAndTheScreenAtEachWait) {
 TEST(Trace, ScreenOfTheGraphicsModeHoldsTheTextPrintedSinceItWasCleared) {
     VirtualGame vg("k");
     printAt(vg.platform, 1, 1, "TEXT SCREEN");
-    setScreenMode(vg.platform, ScreenMode::Mono);
+    setDisplayType(vg.platform, 'h');
+    setScreenMode(vg.platform, ScreenMode::Graphics);
     printAtContinued(vg.platform, 23, 25, "A N D");
     waitForKey(vg.platform);
     auto input = eventsOf(vg.trace(), "input").at(0);

@@ -24,14 +24,14 @@ public:
     explicit FrameRecorder(const std::string& keys) : inner_(setupWithKeys(keys)) {}
     double now() override { return inner_.now(); }
     void sleepUntil(double time) override { inner_.sleepUntil(time); }
-    std::optional<unsigned char> takeKey(const Platform& p) override { return inner_.takeKey(p); }
-    void show(const Platform&) override {}
+    std::optional<unsigned char> takeKey() override { return inner_.takeKey(); }
+    void show(const ScreenView&) override {}
     void sound(const ScheduledNote&) override {}
     double timeOfDay() override { return inner_.timeOfDay(); }
     std::string date() override { return inner_.date(); }
-    bool printLine(int op, std::string_view text) override { return inner_.printLine(op, text); }
-    bool formFeed(int op) override { return inner_.formFeed(op); }
-    void graphicsFrame(const Platform& p) override { frames.push_back(p.graphics); }
+    bool printLine(std::string_view text) override { return inner_.printLine(text); }
+    bool formFeed() override { return inner_.formFeed(); }
+    void graphicsFrame(const GraphicsScreen& screen) override { frames.push_back(screen); }
 
     std::vector<GraphicsScreen> frames;
 
@@ -58,7 +58,7 @@ struct RaceScreen {
     explicit RaceScreen(char displayType, const std::string& keys = {})
         : backend(keys), platform(makePlatform(backend)), game(platform) {
         platform.trace = &traceText;
-        game.displayType = displayType;
+        setDisplayType(game.platform, displayType);
         const int width = displayType == 'c' ? 49 : 95;
         const int height = displayType == 'c' ? 17 : 32;
         // The blank covers one row more on the monochrome display, as captured.
@@ -263,7 +263,6 @@ TEST(RunRaceAnimation, TuneGateStartCallSignalStepsAndRaceOver) {
         runRaceAnimation(game);
 
         const std::vector<Json> trace = screen.trace();
-        EXPECT_EQ(game.postTuneNo, tuneNumber);
         EXPECT_EQ(eventsOf(trace, "play").at(0)["music"].str(), postTuneOpenings.at(tuneNumber));
         EXPECT_EQ(game.frameDelayFactor, displayType == 'c' ? 1.3f : 0.8f);
 
@@ -332,12 +331,14 @@ TEST(RunRaceAnimation, EveryPreRaceTuneComesUp) {
     std::set<int> tunes;
     for (int seed = 0; seed < 40; ++seed) {
         RaceScreen screen('c');
-        screen.platform.trace = nullptr;
         loadConditionAndTuneWords(screen.game.words);
         screen.game.random = seedRandom(seed);
         enterGraphicsScreen(screen.game);
         runRaceAnimation(screen.game);
-        tunes.insert(screen.game.postTuneNo);
+        const std::string opening = eventsOf(screen.trace(), "play").at(0)["music"].str();
+        for (const auto& [number, music] : postTuneOpenings) {
+            if (music == opening) tunes.insert(number);
+        }
     }
     EXPECT_EQ(tunes, (std::set<int>{1, 2, 3, 4}));
 }

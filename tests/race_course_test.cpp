@@ -33,7 +33,7 @@ struct CourseRun {
 CourseRun runTracedCourse(char displayType, const std::string& condition, std::array<int, 3> finishOrder, double seed) {
     VirtualGame vg;
     Game& game = *vg.game;
-    game.displayType = displayType;
+    setDisplayType(game.platform, displayType);
     game.race.trackCondition = condition;
     game.finishOrder = finishOrder;
     game.random = seedRandom(seed);

@@ -105,7 +105,7 @@ TEST(DrawTrack, PolesLabelsAndDistanceLineForEveryDistanceOnBothDisplays) {
         SCOPED_TRACE(std::string(1, c.displayType) + " " + std::to_string(c.distance));
         VirtualGame vg;
         Game& game = *vg.game;
-        game.displayType = c.displayType;
+        setDisplayType(game.platform, c.displayType);
         game.race.distance = c.distance;
         game.race.trackCondition = "sloppy";
         enterGraphicsScreen(game);
@@ -136,7 +136,7 @@ TEST(OpenRaceScreen, PromptThenGraphicsAndTrackWithAPauseAfterAPrintedRecord) {
         SCOPED_TRACE(recordWanted);
         VirtualGame vg(" ");
         Game& game = *vg.game;
-        game.displayType = 'h';
+        setDisplayType(game.platform, 'h');
         game.betRecordWanted = recordWanted;
         game.race.distance = 675;
         game.race.trackCondition = "fast";
@@ -162,7 +162,7 @@ TEST(OpenRaceScreen, PromptThenGraphicsAndTrackWithAPauseAfterAPrintedRecord) {
             if (row == 10) want = "                   *************************                                    ";
             EXPECT_EQ(prompt["screen"][static_cast<std::size_t>(row - 1)].str(), want) << row;
         }
-        EXPECT_EQ(vg.platform.mode, ScreenMode::Mono);
+        EXPECT_EQ(vg.platform.mode, ScreenMode::Graphics);
         EXPECT_EQ(vg.row(21), trackCases[4].labels);
         EXPECT_EQ(vg.row(22), "       DISTANCE  =  1  MILE                  TRACK CONDITION  =   fast          ");
         EXPECT_EQ(litColumnsOfTopRow(vg.platform.graphics), trackCases[4].poles);

@@ -79,7 +79,7 @@ TEST(ResultsBoard, ShowsTheFirstThreeAndTheirPricesInTheirColumnsOnTheTextScreen
     game.race.number = 10;
     game.finishOrder = {5, 2, 8};
     for (HorseEntry& horse : game.race.horses) horse.oddsValue = 1.5f;
-    setScreenMode(vg.platform, ScreenMode::Colour);
+    setScreenMode(vg.platform, ScreenMode::Graphics);
     showRaceResults(game);
 
     EXPECT_EQ(screenOf(vg),

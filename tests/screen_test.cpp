@@ -27,7 +27,7 @@ TEST(AskKey, NulKeyIsRefusedEvenThoughAnEmptyAllowedListWouldFindIt) {
 
 TEST(WaitForKey, KeysTypedAheadAnswerTheNextReads) {
     VirtualGame vg("abc");
-    pause(vg.platform, 1);
+    pauseSeconds(vg.platform, 1);
     double before = vg.backend.now();
     waitForKey(vg.platform);
     waitForKey(vg.platform);

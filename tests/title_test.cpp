@@ -169,8 +169,7 @@ std::vector<GraphicsScreen> readFrames(const std::filesystem::path& dir) {
 struct TitleRun {
     explicit TitleRun(char displayType) : vm("", setupWithFrames()) {
         Game& game = *vm.game;
-        game.displayType = displayType;
-        setDisplayType(vm.platform, displayType);
+        setDisplayType(game.platform, displayType);
         playMusic(vm.platform, jingle);
         showTitle(game);
         trace = vm.trace();

@@ -64,7 +64,7 @@ std::string readField(Platform& p, int row, const Field& field) {
         locate(p, row, field.column);
         std::string text = takeLineText(lineEntry(p, field.prompt));
         if (field.accepted(text)) return text;
-        beep(p);
+        bell(p);
         clearRowPart(p, row, field.column, field.width);
     }
 }
@@ -110,7 +110,7 @@ void enterPlayerBets(Game& game, Player& player) {
 
     blankRows(p, topRow, 79);
     player.betCount = count;
-    pause(p, 0.5);
+    pauseSeconds(p, 0.5);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ bool printBlock(Platform& p, const Player& player, int raceNumber) {
         if (!printerLine(p, moneyFormat(bet.amount) + "     " + numericText(bet.horse) + "           " + bet.letter)) {
             return false;
         }
-        pause(p, 0.75);
+        pauseSeconds(p, 0.75);
     }
     return printerLine(p, repeated('-', 78)) && printerLine(p, "");
 }
@@ -74,10 +74,10 @@ void printBetRecord(Game& game) {
         } else if (!failuresTrapped) {
             failProgram(p, "printer", "printing failed");
         }
-        pause(p, 2);
+        pauseSeconds(p, 2);
         if (playersPrinted == game.playerCount) return;
 
-        pause(p, 3);
+        pauseSeconds(p, 3);
         clearScreen(p);
         printAt(p, 3, 1, "once printer is ready hit any key to resume printing");
         waitForKey(p);

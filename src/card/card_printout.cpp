@@ -60,10 +60,10 @@ bool printWholeCard(Game& game) {
         if (!printerLine(p, title + raceNumberText(right))) return false;
         for (int j = 1; j <= horsesPerRace; ++j) {
             std::string line = leftHalf(j, leftField[static_cast<std::size_t>(j - 1)]);
-            pause(p, linePause);
+            pauseSeconds(p, linePause);
             line += " " + horseText(j, rightField[static_cast<std::size_t>(j - 1)]);
             if (!printerLine(p, line)) return false;
-            pause(p, linePause);
+            pauseSeconds(p, linePause);
         }
         if (!printerLine(p, repeated('-', cardRuleLength))) return false;
     }
@@ -74,7 +74,7 @@ bool printWholeCard(Game& game) {
         if (!printerLine(p, leftRaceTitle(last))) return false;
         for (int j = 1; j <= horsesPerRace; ++j) {
             if (!printerLine(p, leftHalf(j, field[static_cast<std::size_t>(j - 1)]))) return false;
-            pause(p, linePause);
+            pauseSeconds(p, linePause);
         }
         if (!printerLine(p, repeated('-', cardRuleLength))) return false;
     }

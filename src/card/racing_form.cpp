@@ -14,7 +14,7 @@ char askCardMode(Platform& p) {
         beginInput(p, InputKind::Key);
         const unsigned char key = takeKey(p);
         if (key == 'p' || key == 'v') return static_cast<char>(key);
-        beep(p);
+        bell(p);
         lineEnd(p);
     }
 }
@@ -44,7 +44,7 @@ bool printCopy(Game& game) {
 char askAnotherCopy(Platform& p) {
     clearScreen(p);
     locate(p, 5, 1);
-    pause(p, 3);
+    pauseSeconds(p, 3);
     printLine(p, "     DO YOU WANT ANOTHER COPY OF THE RACING FORM ?    (y/n)");
     return askKey(p, "yn");
 }
@@ -65,7 +65,7 @@ void chooseCardMode(Game& game) {
     game.cardMode = askCardMode(p);
     printAt(p, 13, 1, "              MAY THE BETS BE WITH YOU  ! ");
     printLine(p, "              ========================");
-    pause(p, 2);
+    pauseSeconds(p, 2);
     if (game.cardMode == 'v') return;
 
     // A failure in the first copy, before its form feed, is not trapped;

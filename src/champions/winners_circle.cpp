@@ -37,7 +37,7 @@ void showEntry(Platform& p, int row, std::size_t rank, const ChampionRecord& ent
             twoDigitFormat(entry.oddsNumerator) + ":" + numericText(static_cast<float>(entry.oddsDenominator)).back());
     }
     printAt(p, row, 72, entry.datePlayed);
-    pause(p, 0.25);
+    pauseSeconds(p, 0.25);
 }
 
 void showBlock(Platform& p, std::size_t block, const ChampionList& list) {
@@ -72,14 +72,14 @@ void showWinnersCircle(Game& game) {
             printAt(p, row + static_cast<int>(line), 1, circleBlocks[block].labels[line]);
         }
         printAt(p, row + 3, 1, repeated('=', 79));
-        pause(p, 0.5);
+        pauseSeconds(p, 0.5);
     }
-    pause(p, 1);
+    pauseSeconds(p, 1);
 
     const std::array<const ChampionList*, 4> lists{&game.cardBook.lists[0], &game.allTime.lists[0],
                                                    &game.allTime.lists[1], &game.allTime.lists[2]};
     for (std::size_t block = 0; block < lists.size(); ++block) {
-        if (block > 0) pause(p, 1);
+        if (block > 0) pauseSeconds(p, 1);
         showBlock(p, block, *lists[block]);
     }
     waitForMusic(p, 0);

@@ -9,7 +9,6 @@
 #include "champions/champions.h"
 #include "core/random.h"
 #include "core/tables.h"
-#include "graphics/draw_macro.h"
 #include "graphics/graphics.h"
 #include "platform/platform.h"
 #include "race/race.h"
@@ -27,14 +26,12 @@ struct Game {
     Platform& platform;
 
     // Start-up.
-    std::string gameDir;     // empty, or the typed directory and one separator
-    std::string filePath;    // gameDir and a file name, rebuilt before each open
-    char displayType = 'c';  // 'c' colour, 'h' monochrome
+    std::string gameDir;   // empty, or the typed directory and one separator
+    std::string filePath;  // gameDir and a file name, rebuilt before each open
     char newChampionFile = 'n';
     WordTables words;
     RatingTable ratingTable{};
     Random random;
-    DrawState draw;
     HorseImages images;
 
     // The card.
@@ -53,7 +50,6 @@ struct Game {
     char betRecordWanted = 'n';
     bool betRecordAsked = false;
     float frameDelayFactor = 1.3f;
-    int postTuneNo = 0;
 
     // Record lists and the track's books.
     ChampionBook cardBook;
@@ -68,6 +64,7 @@ const std::string& gameFilePath(Game& game, std::string_view fileName);
 // Game flow.
 void runGame(Game& game);
 void startUp(Game& game);
+void runEndOfCard(Game& game);
 
 // Title and graphics screen.
 void showTitle(Game& game);
@@ -103,7 +100,6 @@ void announcePhotoFinish(Game& game);
 void resetAccounts(Game& game);
 void showRaceResults(Game& game);
 void settleRace(Game& game);
-void runEndOfCard(Game& game);
 
 // Music.
 void buildRandomTune(Game& game, int countA, int countB, int countC);

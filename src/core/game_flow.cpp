@@ -53,15 +53,14 @@ void askStartUpQuestions(Game& game) {
     printLine(p, "              (c) = cga, ega, zenith or all-purpose ");
     printLine(p);
     printText(p, "              (h) = hercules or hercules clone");
-    game.displayType = askKey(p, "ch");
-    setDisplayType(p, game.displayType);
+    setDisplayType(p, askKey(p, "ch"));
 }
 
 void showWelcome(Platform& p) {
     for (int row = 20; row >= 12; --row) clearRowPart(p, row, 1, 75);
     printAt(p, 12, 1, "                E N J O Y    T H E    G A M E   ! ");
     printLine(p);
-    pause(p, 2);
+    pauseSeconds(p, 2);
     printAt(p, 17, 1, "                HIT ANY KEY TO CONTINUE !");
     waitForKey(p);
 
@@ -69,7 +68,7 @@ void showWelcome(Platform& p) {
     locate(p, 17, 1);
     printLine(p, "    The MUSIC YOU HEARD at the start of this program was randomly CREATED");
     printLine(p, "    BY YOUR COMPUTER, and will be DIFFERENT EACH TIME you load up the game.");
-    pause(p, 3);
+    pauseSeconds(p, 3);
     printAt(p, 22, 1, "                HIT ANY KEY TO CONTINUE !");
     waitForKey(p);
 
@@ -77,7 +76,7 @@ void showWelcome(Platform& p) {
     locate(p, 22, 1);
     printLine(p, "    YOU WILL ALSO HEAR LITTLE SAMPLES OF THIS MUSIC SCATTERED THROUGHOUT");
     printLine(p, "                          THE GAME. ");
-    pause(p, 3);
+    pauseSeconds(p, 3);
 }
 
 void runRace(Game& game, int raceNumber) {
@@ -125,6 +124,22 @@ void startUp(Game& game) {
     showWelcome(p);
     playMusic(p, "mb t160 o3l4cl8el4gl8el2g p4p8l4o4c");
     showTitle(game);
+}
+
+void runEndOfCard(Game& game) {
+    Platform& p = game.platform;
+    closeHorsesFile(game);
+    showRacesOver(game);
+    offerCardResults(game);
+    const char viewChampions = askViewChampions(game);
+    updateChampionFile(game);
+    clearScreen(p);
+    if (viewChampions == 'y') {
+        showWinnersCircle(game);
+        clearScreen(p);
+    }
+    showTrackBooks(game);
+    sayFarewell(game);
 }
 
 void runGame(Game& game) {

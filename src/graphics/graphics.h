@@ -2,7 +2,7 @@
 #include <array>
 #include <string_view>
 
-#include "graphics/draw_macro.h"
+#include "platform/draw_macro.h"
 #include "platform/graphics_screen.h"
 
 namespace hoofbeat {

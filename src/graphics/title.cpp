@@ -26,12 +26,13 @@ constexpr TitleWords titleWords[] = {
 
 // Draws the figure in the capture area, keeps its image, wipes the area and
 // shows the image in its column with a click of hooves.
-void showStride(Game& game, const FigureLayout& layout, Stride stride, int number, std::string_view click) {
+void showStride(Game& game, DrawState& draw, const FigureLayout& layout, Stride stride, int number,
+                std::string_view click) {
     Platform& p = game.platform;
     auto& images = stride == Stride::A ? game.images.strideA : game.images.strideB;
     GraphicsImage& image = images[static_cast<std::size_t>(number - 1)];
-    image = makeStrideImage(p.graphics, game.draw, layout, game.images.blank, stride, number);
-    pause(p, 0.2);
+    image = makeStrideImage(p.graphics, draw, layout, game.images.blank, stride, number);
+    pauseSeconds(p, 0.2);
     const int x = stride == Stride::A ? 0 : layout.secondColumnX;
     putImage(p.graphics, image, x, (number - 1) * layout.rowStep);
     playMusic(p, click);
@@ -52,9 +53,7 @@ void writeTitleFrame(Platform& p) {
 
 // Switching the screen mode clears the screen; the picture on the graphics
 // screen is still whole when it is left, so that it can be shown to the end.
-void enterGraphicsScreen(Game& game) {
-    setScreenMode(game.platform, game.displayType == 'c' ? ScreenMode::Colour : ScreenMode::Mono);
-}
+void enterGraphicsScreen(Game& game) { setScreenMode(game.platform, ScreenMode::Graphics); }
 
 void leaveGraphicsScreen(Game& game) { setScreenMode(game.platform, ScreenMode::Text); }
 
@@ -63,15 +62,16 @@ void leaveGraphicsScreen(Game& game) { setScreenMode(game.platform, ScreenMode::
 // card's blocks are drawn.
 void showTitle(Game& game) {
     Platform& p = game.platform;
-    const FigureLayout& layout = figureLayout(game.displayType);
+    const FigureLayout& layout = figureLayout(game.platform.displayType);
     enterGraphicsScreen(game);
-    pause(p, 0.25);
+    pauseSeconds(p, 0.25);
     game.images.blank = captureRect(p.graphics, layout.blankCapture);
     waitForMusic(p, 0);
 
+    DrawState draw;  // the figures' strings go on from where the last one ended
     for (int number = 1; number <= horsesPerRace; ++number) {
-        showStride(game, layout, Stride::A, number, " t240l20n34n0n10n0");
-        showStride(game, layout, Stride::B, number, " t240l20n27n0n 8n0");
+        showStride(game, draw, layout, Stride::A, number, " t240l20n34n0n10n0");
+        showStride(game, draw, layout, Stride::B, number, " t240l20n27n0n 8n0");
     }
 
     playMusic(p, "mbmnl8t170o3b-o4e-gb-l16b-b-l8b-gl16ggl8ge-ge-o3l2b-p2");
@@ -81,7 +81,7 @@ void showTitle(Game& game) {
 
     waitForMusic(p, 0);
     leaveGraphicsScreen(game);
-    pause(p, 0.5);
+    pauseSeconds(p, 0.5);
 }
 
 }  // namespace hoofbeat

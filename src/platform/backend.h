@@ -3,11 +3,22 @@
 #include <string>
 #include <string_view>
 
+#include "platform/graphics_screen.h"
 #include "platform/music_queue.h"
+#include "platform/text_screen.h"
 
 namespace hoofbeat {
 
-struct Platform;
+enum class ScreenMode { Text, Graphics };
+
+// What a backend shows: the screen as it stands, read-only.
+struct ScreenView {
+    ScreenMode mode;
+    char displayType;  // the adapter fitted: 'c' colour, 'h' monochrome
+    const TextScreen& text;
+    const GraphicsScreen& graphics;
+    bool cursorShown;  // a line is being typed
+};
 
 // What a machine supplies: a clock, keys, a way to show the screen and play
 // the speaker, the time and date, and somewhere for printed lines to go.
@@ -18,16 +29,15 @@ public:
     virtual double now() = 0;                  // seconds on the platform clock
     virtual void sleepUntil(double time) = 0;  // keys typed meanwhile are kept
     // Waits for the next key; nothing means no key can come any more.
-    virtual std::optional<unsigned char> takeKey(const Platform& platform) = 0;
-    virtual void show(const Platform& platform) = 0;
+    virtual std::optional<unsigned char> takeKey() = 0;
+    virtual void show(const ScreenView& screen) = 0;
     virtual void sound(const ScheduledNote& note) = 0;
-    virtual double timeOfDay() = 0;  // seconds since midnight
-    virtual std::string date() = 0;  // MM-DD-YYYY
-    // op counts every printer line and form feed since start, from 1.
-    virtual bool printLine(int op, std::string_view text) = 0;  // false: the printer failed
-    virtual bool formFeed(int op) = 0;
+    virtual double timeOfDay() = 0;                     // seconds since midnight
+    virtual std::string date() = 0;                     // MM-DD-YYYY
+    virtual bool printLine(std::string_view text) = 0;  // false: the printer failed
+    virtual bool formFeed() = 0;
     // The graphics screen is about to pause or be left (frame dumps).
-    virtual void graphicsFrame(const Platform&) {}
+    virtual void graphicsFrame(const GraphicsScreen&) {}
     // A failure is about to end the program; standard error has the message already.
     virtual void reportFailure(std::string_view /*message*/) {}
 };

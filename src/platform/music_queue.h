@@ -1,7 +1,7 @@
 #pragma once
 #include <deque>
 
-#include "sound/music_macro.h"
+#include "platform/music_macro.h"
 
 namespace hoofbeat {
 

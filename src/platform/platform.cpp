@@ -16,7 +16,7 @@ void queueNote(Platform& p, const MusicNote& note) {
     double now = p.backend.now();
     dropFinished(p.music, now);
     if (entriesLeft(p.music, now) >= musicQueuePlaces) {
-        p.backend.show(p);  // the screen stands while the music waits for room
+        p.backend.show(screenView(p));  // the screen stands while the music waits for room
         p.backend.sleepUntil(timeWhenAtMost(p.music, musicQueuePlaces - 1, now));
         dropFinished(p.music, p.backend.now());
     }
@@ -27,7 +27,7 @@ void waitUntilAtMost(Platform& p, int notesLeft) {
     double now = p.backend.now();
     double until = timeWhenAtMost(p.music, notesLeft, now);
     if (until > now) {
-        p.backend.show(p);
+        p.backend.show(screenView(p));
         p.backend.sleepUntil(until);
     }
     dropFinished(p.music, p.backend.now());
@@ -41,17 +41,19 @@ Platform makePlatform(Backend& backend) {
     return p;
 }
 
+ScreenView screenView(const Platform& p) { return {p.mode, p.displayType, p.text, p.graphics, p.lineEntryActive}; }
+
 void clearScreen(Platform& p) {
     clearText(p.text);
     if (onGraphics(p)) clearGraphics(p.graphics);
 }
 
 void setScreenMode(Platform& p, ScreenMode mode) {
-    if (onGraphics(p)) p.backend.graphicsFrame(p);
+    if (onGraphics(p)) p.backend.graphicsFrame(p.graphics);
     p.mode = mode;
-    if (onGraphics(p)) p.graphics = makeGraphicsScreen(mode == ScreenMode::Mono ? 'h' : 'c');
+    if (onGraphics(p)) p.graphics = makeGraphicsScreen(p.displayType);
     clearText(p.text);
-    traceEvent(p, "mode", std::string(",\"mode\":\"") + modeName(mode) + "\"");
+    traceEvent(p, "mode", std::string(",\"mode\":\"") + modeName(p) + "\"");
 }
 
 void setDisplayType(Platform& p, char displayType) { p.displayType = displayType; }
@@ -98,8 +100,8 @@ void pauseSeconds(Platform& p, double seconds) {
     char fields[64];
     std::snprintf(fields, sizeof fields, ",\"seconds\":%g", seconds);
     traceEvent(p, "pause", fields);
-    if (onGraphics(p)) p.backend.graphicsFrame(p);
-    p.backend.show(p);
+    if (onGraphics(p)) p.backend.graphicsFrame(p.graphics);
+    p.backend.show(screenView(p));
     double ticks = std::round(seconds * timerTicksPerSecond);
     if (ticks > 0) p.backend.sleepUntil(p.backend.now() + ticks / timerTicksPerSecond);
 }
@@ -110,16 +112,16 @@ void beginInput(Platform& p, InputKind kind) {
 }
 
 unsigned char takeKey(Platform& p) {
-    p.backend.show(p);
-    std::optional<unsigned char> key = p.backend.takeKey(p);
+    p.backend.show(screenView(p));
+    std::optional<unsigned char> key = p.backend.takeKey();
     if (!key) endProgram(p, 3);
     traceEvent(p, "key", ",\"key\":" + jsonString(std::string(1, static_cast<char>(*key))));
     return *key;
 }
 
 bool printerLine(Platform& p, std::string_view text) {
-    int op = ++p.printerOperations;
-    if (!p.backend.printLine(op, text)) {
+    const int op = ++p.printerOperations;
+    if (!p.backend.printLine(text)) {
         traceEvent(p, "printer_fail", ",\"op\":" + std::to_string(op));
         return false;
     }
@@ -128,8 +130,8 @@ bool printerLine(Platform& p, std::string_view text) {
 }
 
 bool printerFormFeed(Platform& p) {
-    int op = ++p.printerOperations;
-    if (!p.backend.formFeed(op)) {
+    const int op = ++p.printerOperations;
+    if (!p.backend.formFeed()) {
         traceEvent(p, "printer_fail", ",\"op\":" + std::to_string(op));
         return false;
     }
@@ -142,7 +144,7 @@ double timeOfDay(Platform& p) { return p.backend.timeOfDay(); }
 std::string todaysDate(Platform& p) { return p.backend.date(); }
 
 void endProgram(Platform& p, int status) {
-    if (onGraphics(p)) p.backend.graphicsFrame(p);
+    if (onGraphics(p)) p.backend.graphicsFrame(p.graphics);
     traceEvent(p, "end", screenFields(p) + ",\"status\":" + std::to_string(status));
     if (p.trace != nullptr) p.trace->flush();
     std::cout.flush();

@@ -5,13 +5,12 @@
 
 #include "platform/backend.h"
 #include "platform/graphics_screen.h"
+#include "platform/music_macro.h"
 #include "platform/music_queue.h"
 #include "platform/text_screen.h"
-#include "sound/music_macro.h"
 
 namespace hoofbeat {
 
-enum class ScreenMode { Text, Colour, Mono };
 enum class InputKind { Key, Line };
 
 inline constexpr double timerTicksPerSecond = 18.2065;
@@ -27,16 +26,18 @@ struct Platform {
     MusicQueue music;
     MusicState musicState;
     std::ostream* trace = nullptr;  // JSON Lines trace, when running headless
-    int printerOperations = 0;
-    bool lineEntryActive = false;  // the cursor shows while a line is typed
+    int printerOperations = 0;      // lines and form feeds sent, for the trace
+    bool lineEntryActive = false;   // the cursor shows while a line is typed
 };
 
 Platform makePlatform(Backend& backend);
+ScreenView screenView(const Platform& p);
 
 // Screen.
 void clearScreen(Platform& p);
-void setScreenMode(Platform& p, ScreenMode mode);  // each switch clears the screen
-// The adapter the players said is fitted; a window draws its text cells.
+// Each switch clears the screen; the graphics screen is the fitted adapter's.
+void setScreenMode(Platform& p, ScreenMode mode);
+// The adapter the players said is fitted ('c' or 'h'); a window draws its text cells.
 void setDisplayType(Platform& p, char displayType);
 void locate(Platform& p, int row, int column);
 void writeText(Platform& p, std::string_view text);

@@ -20,16 +20,9 @@ std::string number(double value) {
 
 }  // namespace
 
-const char* modeName(ScreenMode mode) {
-    switch (mode) {
-        case ScreenMode::Colour:
-            return "c";
-        case ScreenMode::Mono:
-            return "h";
-        case ScreenMode::Text:
-            break;
-    }
-    return "text";
+const char* modeName(const Platform& p) {
+    if (p.mode == ScreenMode::Text) return "text";
+    return p.displayType == 'h' ? "h" : "c";
 }
 
 std::string jsonString(std::string_view text) {
@@ -62,7 +55,7 @@ std::string screenFields(const Platform& p) {
     }
     int column = p.text.column > textColumns ? textColumns : p.text.column;
     out += "],\"cursor\":[" + std::to_string(p.text.row) + "," + std::to_string(column) + "]";
-    out += ",\"mode\":\"" + std::string(modeName(p.mode)) + "\"";
+    out += ",\"mode\":\"" + std::string(modeName(p)) + "\"";
     return out;
 }
 

@@ -10,11 +10,10 @@
 namespace hoofbeat {
 
 struct Platform;
-enum class ScreenMode;
 
 // JSON Lines records of what the game showed, played or printed.
 std::string jsonString(std::string_view text);
-const char* modeName(ScreenMode mode);        // "text", "c" or "h"
+const char* modeName(const Platform& p);       // "text", "c" or "h"
 std::string screenFields(const Platform& p);  // "screen", "cursor", "mode"
 void traceEvent(Platform& p, std::string_view ev, const std::string& fields = {});
 std::string notesField(const std::vector<MusicNote>& notes);

@@ -30,7 +30,7 @@ int pixel(double x) { return static_cast<int>(std::lround(x)); }
 
 // Each lane's figure is wiped where it stood and put at its new place.
 void drawFrame(Game& game, double Lane::*from, double Lane::*to, Stride stride) {
-    const int laneHeight = trackLayout(game.displayType).laneHeight;
+    const int laneHeight = trackLayout(game.platform.displayType).laneHeight;
     const auto& images = stride == Stride::A ? game.images.strideA : game.images.strideB;
     for (std::size_t k = 0; k < game.course.lanes.size(); ++k) {
         const Lane& lane = game.course.lanes[k];
@@ -41,19 +41,19 @@ void drawFrame(Game& game, double Lane::*from, double Lane::*to, Stride stride) 
 }
 
 void enterStartingGate(Game& game) {
-    const int laneHeight = trackLayout(game.displayType).laneHeight;
+    const int laneHeight = trackLayout(game.platform.displayType).laneHeight;
     for (int k = 1; k <= horsesPerRace; ++k) {
         putImage(game.platform.graphics, game.images.strideA[static_cast<std::size_t>(k - 1)], 0, (k - 1) * laneHeight);
-        if (k < horsesPerRace) pause(game.platform, 0.625);
+        if (k < horsesPerRace) pauseSeconds(game.platform, 0.625);
     }
 }
 
 void callTheStart(Platform& p) {
     for (int i = 0; i < 3; ++i) {
         printAtContinued(p, messageRow, messageColumn, startCall);
-        pause(p, 0.75);
+        pauseSeconds(p, 0.75);
         printAtContinued(p, messageRow, messageColumn, std::string(startCall.size(), ' '));
-        pause(p, 0.25);
+        pauseSeconds(p, 0.25);
     }
 }
 
@@ -67,33 +67,33 @@ void showCourseStep(Game& game, bool inStretch) {
 
     drawFrame(game, &Lane::previousPosition, &Lane::midPosition, Stride::A);
     playTone(p, 140, 0.5);
-    pause(p, pauses.first * factor);
-    if (sloppyStretch) pause(p, sloppyStretchPauses.first * factor);
+    pauseSeconds(p, pauses.first * factor);
+    if (sloppyStretch) pauseSeconds(p, sloppyStretchPauses.first * factor);
 
     drawFrame(game, &Lane::midPosition, &Lane::position, Stride::B);
     playTone(p, 110, 0.25);
-    pause(p, pauses.second * factor);
-    if (sloppyStretch) pause(p, sloppyStretchPauses.second * factor);
+    pauseSeconds(p, pauses.second * factor);
+    if (sloppyStretch) pauseSeconds(p, sloppyStretchPauses.second * factor);
 }
 
 void runRaceAnimation(Game& game) {
     Platform& p = game.platform;
-    game.frameDelayFactor = trackLayout(game.displayType).frameDelayFactor;
+    game.frameDelayFactor = trackLayout(game.platform.displayType).frameDelayFactor;
 
-    game.postTuneNo = drawWhole(game.random, 1, 4);
-    playPostTune(game, game.postTuneNo);
+    const int postTuneNo = drawWhole(game.random, 1, 4);
+    playPostTune(game, postTuneNo);
     enterStartingGate(game);
     waitForMusic(p, 0);
 
     callTheStart(p);
-    pause(p, 2.0f / static_cast<float>(drawWhole(game.random, 1, 10)));
+    pauseSeconds(p, 2.0f / static_cast<float>(drawWhole(game.random, 1, 10)));
     playTone(p, 440, 5);
 
     runCourse(game);
 
-    pause(p, 1);
+    pauseSeconds(p, 1);
     printAtContinued(p, messageRow, messageColumn, "RACE  OVER       ");
-    pause(p, 2);
+    pauseSeconds(p, 2);
 }
 
 }  // namespace hoofbeat

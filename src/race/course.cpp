@@ -52,7 +52,7 @@ void planStretch(Game& game, double finishX) {
 }  // namespace
 
 void runCourse(Game& game) {
-    const double finishX = trackLayout(game.displayType).finishX;
+    const double finishX = trackLayout(game.platform.displayType).finishX;
     game.course = Course{};
     int step = 0;
 

@@ -47,7 +47,7 @@ void announcePhotoFinish(Game& game) {
     const std::string_view message = photoFinishMessage(game);
     if (message.empty()) return;
     printAtContinued(game.platform, messageRow, 1, message);
-    pause(game.platform, drawWhole(game.random, 3, 5));
+    pauseSeconds(game.platform, drawWhole(game.random, 3, 5));
 }
 
 }  // namespace hoofbeat

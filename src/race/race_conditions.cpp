@@ -15,7 +15,7 @@ void openRaceScreen(Game& game) {
     clearScreen(p);
     if (game.betRecordWanted == 'y') {
         // Time to tear off the printed record before the race starts.
-        pause(p, 3);
+        pauseSeconds(p, 3);
         clearScreen(p);
     }
     printAt(p, 9, 1, "                   HIT ANY KEY TO BEGIN RACE !");
@@ -24,7 +24,7 @@ void openRaceScreen(Game& game) {
 
     clearScreen(p);
     enterGraphicsScreen(game);
-    pause(p, 0.5);
+    pauseSeconds(p, 0.5);
     drawTrack(game);
 }
 

@@ -3,8 +3,6 @@
 
 namespace hoofbeat {
 
-namespace {
-
 // Each player's result for the card goes to the most-won list and, turned
 // round, to the most-lost list; only a positive figure enters either.
 void offerCardResults(Game& game) {
@@ -22,25 +20,12 @@ void offerCardResults(Game& game) {
     }
 }
 
-}  // namespace
-
-void runEndOfCard(Game& game) {
+void showRacesOver(Game& game) {
     Platform& p = game.platform;
-    closeHorsesFile(game);
     clearScreen(p);
     printAt(p, 9, 1, "                         RACES OVER !");
     printAt(p, 10, 1, "                         **********  ");
     printLine(p);
-    offerCardResults(game);
-    const char viewChampions = askViewChampions(game);
-    updateChampionFile(game);
-    clearScreen(p);
-    if (viewChampions == 'y') {
-        showWinnersCircle(game);
-        clearScreen(p);
-    }
-    showTrackBooks(game);
-    sayFarewell(game);
 }
 
 }  // namespace hoofbeat

@@ -30,7 +30,10 @@ void computePayoffs(Game& game);
 // What one ticket returns against the finishing order and the prices.
 float betReturn(const Bet& bet, const std::array<int, 3>& finishOrder, const RacePayoffs& payoffs);
 
-// The end of the card, after the champion file has been updated.
+// The end of the card: its results offered to the card's record lists, and,
+// after the champion file has been updated, the track's books.
+void showRacesOver(Game& game);
+void offerCardResults(Game& game);
 void showTrackBooks(Game& game);
 void sayFarewell(Game& game);
 

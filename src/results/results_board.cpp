@@ -20,7 +20,7 @@ void showRaceResults(Game& game) {
     Platform& p = game.platform;
     computePayoffs(game);
     leaveGraphicsScreen(game);
-    pause(p, 0.5);
+    pauseSeconds(p, 0.5);
 
     const auto number = [](int value) { return numericForm(static_cast<float>(value)); };
     printAt(p, 3, 1, "            --------- RESULTS FOR RACE NUMBER " + number(game.race.number) + " --------");
@@ -37,7 +37,7 @@ void showRaceResults(Game& game) {
     printPrice(p, 10, placeColumn, prices.place2);
     printPrice(p, 10, showColumn, prices.show2);
     printPrice(p, 12, showColumn, prices.show3);
-    pause(p, 5);
+    pauseSeconds(p, 5);
 }
 
 }  // namespace hoofbeat

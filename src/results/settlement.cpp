@@ -83,7 +83,7 @@ void settleRace(Game& game) {
         waitForKey(p);
         printAt(p, lastEarningsRow, 1, "                   *********************** ");
         for (int row = lastEarningsRow; row >= firstEarningsRow; --row) clearRowPart(p, row, 1, 78);
-        pause(p, 0.5);
+        pauseSeconds(p, 0.5);
     }
 }
 

@@ -53,7 +53,7 @@ void sayFarewell(Game& game) {
     const int n = drawWhole(game.random, 1, static_cast<int>(farewellLines.size()));
     waitForMusic(p, 0);
     printAt(p, 14, 1, farewellLines[static_cast<std::size_t>(n - 1)]);
-    pause(p, 6);
+    pauseSeconds(p, 6);
     printAt(p, 19, 1, "                     HIT ANY KEY TO EXIT THE GAME !");
     printAt(p, 20, 1, "                     ****************************");
     waitForKey(p);

@@ -45,8 +45,6 @@ void clearRowPart(Platform& p, int row, int column, int width) {
 
 std::string repeated(char ch, int count) { return std::string(static_cast<std::size_t>(count), ch); }
 
-void beep(Platform& p) { bell(p); }
-
 void waitForKey(Platform& p) {
     beginInput(p, InputKind::Key);
     takeKey(p);
@@ -57,7 +55,7 @@ char askKey(Platform& p, std::string_view allowed) {
         beginInput(p, InputKind::Key);
         unsigned char key = takeKey(p);
         if (key != 0 && allowed.find(static_cast<char>(key)) != std::string_view::npos) return static_cast<char>(key);
-        beep(p);
+        bell(p);
     }
 }
 
@@ -81,7 +79,7 @@ std::string lineEntry(Platform& p, std::string_view prompt) {
             cells.pop_back();
         } else if (printable(key)) {
             if (line.size() >= maxLineLength) {
-                beep(p);
+                bell(p);
                 continue;
             }
             line += static_cast<char>(key);
@@ -107,12 +105,10 @@ int boundedCountEntry(Platform& p, int row, std::string_view prompt, int low, in
         if (value >= static_cast<float>(low) && value <= static_cast<float>(high) && std::floor(value) == value) {
             return static_cast<int>(value);
         }
-        beep(p);
+        bell(p);
         clearRowPart(p, row, 1, 78);
         lineEnd(p);
     }
 }
-
-void pause(Platform& p, double seconds) { pauseSeconds(p, seconds); }
 
 }  // namespace hoofbeat

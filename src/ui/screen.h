@@ -18,7 +18,6 @@ void printLine(Platform& p, std::string_view text = {});  // at the cursor, then
 void tabTo(Platform& p, int column);
 void clearRowPart(Platform& p, int row, int column, int width);  // blanks, line not ended
 std::string repeated(char ch, int count);
-void beep(Platform& p);
 
 void waitForKey(Platform& p);
 // Reads keys until one of allowed; every other key beeps. Nothing is echoed.
@@ -32,7 +31,5 @@ float numberEntry(Platform& p, std::string_view prompt);
 // A count from low to high asked at row: a value out of range, or not a
 // whole number, beeps, blanks the row and asks again on the same row.
 int boundedCountEntry(Platform& p, int row, std::string_view prompt, int low, int high);
-
-void pause(Platform& p, double seconds);
 
 }  // namespace hoofbeat

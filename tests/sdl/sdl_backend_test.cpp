@@ -12,9 +12,9 @@
 #include <iterator>
 #include <regex>
 
+#include "host/speaker.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/speaker.h"
 #include "sound_analysis.h"
 #include "virtual_game.h"
 
@@ -164,7 +164,7 @@ TEST_F(SdlMachine, KeysTypedDuringAPauseWaitInTheQueueInOrder) {
     backend->sleepUntil(backend->now() + 0.03);
     push(textInput("z7"));
     for (unsigned char expected : {'a', '\r', '\xE9', '\b', 'z', '7'}) {
-        EXPECT_EQ(backend->takeKey(platform), std::optional<unsigned char>(expected));
+        EXPECT_EQ(backend->takeKey(), std::optional<unsigned char>(expected));
     }
 }
 
@@ -176,10 +176,10 @@ TEST_F(SdlMachine, AltEnterTogglesFullScreenAndBack) {
     };
     ASSERT_FALSE(fullScreen());
     push(keyDown(SDLK_RETURN, KMOD_LALT));
-    backend->show(platform);
+    backend->show(screenView(platform));
     EXPECT_TRUE(fullScreen());
     push(keyDown(SDLK_RETURN, KMOD_RALT));
-    backend->show(platform);
+    backend->show(screenView(platform));
     EXPECT_FALSE(fullScreen());
 }
 
@@ -230,16 +230,16 @@ TEST_F(SdlMachine, WindowShowsEveryScreenPixelForPixelAtFourByThree) {
         char displayType;
         ScreenMode mode;
     };
-    for (const Case& c : {Case{'c', ScreenMode::Text}, Case{'h', ScreenMode::Text}, Case{'c', ScreenMode::Colour},
-                          Case{'h', ScreenMode::Mono}}) {
+    for (const Case& c : {Case{'c', ScreenMode::Text}, Case{'h', ScreenMode::Text}, Case{'c', ScreenMode::Graphics},
+                          Case{'h', ScreenMode::Graphics}}) {
         SCOPED_TRACE(testing::Message() << c.displayType << " mode " << static_cast<int>(c.mode));
         setDisplayType(platform, c.displayType);
         setScreenMode(platform, c.mode);
         fill();
         for (auto [w, h] : {std::pair{width, height}, std::pair{width + 240, height}, std::pair{width, height + 90}}) {
             SDL_SetWindowSize(gameWindow(), w, h);
-            backend->show(platform);
-            expectWindowShows(pictureOf(platform), w, h);
+            backend->show(screenView(platform));
+            expectWindowShows(pictureOf(screenView(platform)), w, h);
         }
         SDL_SetWindowSize(gameWindow(), width, height);
     }
@@ -251,8 +251,8 @@ TEST_F(SdlMachine, CursorBlinksOnlyWhileALineIsTyped) {
     locate(platform, 5, 10);
     for (bool typing : {true, false}) {
         platform.lineEntryActive = typing;
-        backend->show(platform);
-        const ScreenPicture picture = pictureOf(platform);
+        backend->show(screenView(platform));
+        const ScreenPicture picture = pictureOf(screenView(platform));
         const PixelRect box = letterbox(readWindow().width, readWindow().height);
         // The middle of the cursor's cell, at its bottom lines.
         const int x = box.x + (9 * 8 + 4) * box.width / 640;
@@ -272,8 +272,8 @@ TEST_F(SdlMachine, PrintedLinesGoToThePrinterFileOfTheGameFolder) {
     ASSERT_TRUE(backend);
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(dir.path);
-    EXPECT_TRUE(backend->printLine(1, "HOOFBEAT"));
-    EXPECT_TRUE(backend->formFeed(2));
+    EXPECT_TRUE(backend->printLine("HOOFBEAT"));
+    EXPECT_TRUE(backend->formFeed());
     std::filesystem::current_path(before);
     std::ifstream in(dir.path / "printer.txt", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "HOOFBEAT\r\n\f\r\n");
@@ -304,7 +304,7 @@ TEST(SdlMachineEnd, ClosingTheWindowOrCtrlCEndsTheGameAtOnce) {
                 std::unique_ptr<SdlBackend> backend = openHeadless(dir.path / "speaker.raw");
                 Platform platform = makePlatform(*backend);
                 push(event);
-                backend->takeKey(platform);
+                backend->takeKey();
                 std::exit(4);
             },
             ::testing::ExitedWithCode(0), "");
@@ -334,16 +334,6 @@ TEST(SdlMachineEnd, AGameWithoutAWindowSaysSoAndEndsWithStatusOne) {
     std::string line;
     std::getline(in, line);
     EXPECT_EQ(line.rfind("hoofbeat: cannot open the window: ", 0), 0u) << line;
-}
-
-TEST(ProgramFolder, TheGameRunsInTheFolderThatHoldsIt) {
-    const std::filesystem::path before = std::filesystem::current_path();
-    test::ScratchDir dir;
-    std::filesystem::current_path(dir.path);
-    changeToProgramFolder();
-    const std::filesystem::path now = std::filesystem::current_path();
-    std::filesystem::current_path(before);
-    EXPECT_EQ(now, std::filesystem::canonical("/proc/self/exe").parent_path());
 }
 
 }  // namespace

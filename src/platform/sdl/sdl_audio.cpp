@@ -1,12 +1,8 @@
 #include "platform/sdl/sdl_audio.h"
 
-#include <chrono>
+#include "host/local_time.h"
 
 namespace hoofbeat {
-
-double wallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 SdlAudio::SdlAudio() : speaker_(requestedRate), clock_(requestedRate, wallSeconds()) {
     SDL_AudioSpec wanted{};

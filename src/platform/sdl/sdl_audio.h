@@ -3,9 +3,9 @@
 
 #include <mutex>
 
+#include "host/audio_clock.h"
+#include "host/speaker.h"
 #include "platform/music_queue.h"
-#include "platform/sdl/audio_clock.h"
-#include "platform/sdl/speaker.h"
 
 namespace hoofbeat {
 
@@ -37,8 +37,5 @@ private:
     Speaker speaker_;
     AudioClock clock_;
 };
-
-// Seconds on one monotonic clock, for every wall time of the SDL machine.
-double wallSeconds();
 
 }  // namespace hoofbeat

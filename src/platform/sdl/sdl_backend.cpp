@@ -3,16 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <filesystem>
 #include <iostream>
 
-#include "platform/platform.h"
-#include "platform/sdl/printer_file.h"
+#include "host/local_time.h"
+#include "host/printer_file.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_window.h"
@@ -30,23 +26,6 @@ constexpr int idleWaitMs = 1000;
 // overshoot by more than a fraction of one.
 constexpr int longestSleepMs = 20;
 constexpr const char* printerFile = "printer.txt";
-
-std::tm localNow(double* fractionOfSecond) {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    if (fractionOfSecond != nullptr) {
-        *fractionOfSecond =
-            std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds)).count();
-        *fractionOfSecond = std::clamp(*fractionOfSecond, 0.0, 0.999999);
-    }
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &seconds);
-#else
-    localtime_r(&seconds, &local);
-#endif
-    return local;
-}
 
 bool cursorPhaseLit() { return std::fmod(wallSeconds(), 2 * cursorBlinkSeconds) < cursorBlinkSeconds; }
 
@@ -88,15 +67,15 @@ void SdlBackend::sleepUntil(double time) {
     }
 }
 
-std::optional<unsigned char> SdlBackend::takeKey(const Platform&) {
+std::optional<unsigned char> SdlBackend::takeKey() {
     while (keys_.empty()) handleEvents(msUntilBlink());
     const unsigned char key = keys_.front();
     keys_.pop_front();
     return key;
 }
 
-void SdlBackend::show(const Platform& platform) {
-    picture_ = pictureOf(platform);
+void SdlBackend::show(const ScreenView& screen) {
+    picture_ = pictureOf(screen);
     cursorLit_ = cursorPhaseLit();
     window_->present(picture_, cursorLit_);
     handleEvents(0);
@@ -104,22 +83,13 @@ void SdlBackend::show(const Platform& platform) {
 
 void SdlBackend::sound(const ScheduledNote& note) { audio_->sound(note); }
 
-double SdlBackend::timeOfDay() {
-    double fraction = 0;
-    const std::tm local = localNow(&fraction);
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + std::min(local.tm_sec, 59) + fraction;
-}
+double SdlBackend::timeOfDay() { return localTimeOfDay(); }
 
-std::string SdlBackend::date() {
-    const std::tm local = localNow(nullptr);
-    char text[40];  // room for any int, though a date needs 10
-    std::snprintf(text, sizeof text, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
-    return text;
-}
+std::string SdlBackend::date() { return localDate(); }
 
-bool SdlBackend::printLine(int, std::string_view text) { return appendPrinterLine(printerFile, text); }
+bool SdlBackend::printLine(std::string_view text) { return appendPrinterLine(printerFile, text); }
 
-bool SdlBackend::formFeed(int) { return appendFormFeed(printerFile); }
+bool SdlBackend::formFeed() { return appendFormFeed(printerFile); }
 
 void SdlBackend::reportFailure(std::string_view message) { window_->showError(message); }
 
@@ -151,14 +121,6 @@ int SdlBackend::msUntilBlink() const {
     if (!picture_.cursor) return idleWaitMs;
     const double left = cursorBlinkSeconds - std::fmod(wallSeconds(), cursorBlinkSeconds);
     return std::max(1, static_cast<int>(std::ceil(left * 1000)));
-}
-
-void changeToProgramFolder() {
-    char* folder = SDL_GetBasePath();
-    if (folder == nullptr) return;  // the game then asks where its files are
-    std::error_code ignored;
-    std::filesystem::current_path(folder, ignored);
-    SDL_free(folder);
 }
 
 void failStart(std::string_view message) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/screen_picture.h"
 #include "platform/backend.h"
-#include "platform/sdl/screen_picture.h"
 
 namespace hoofbeat {
 
@@ -23,13 +23,13 @@ public:
 
     double now() override;
     void sleepUntil(double time) override;
-    std::optional<unsigned char> takeKey(const Platform& platform) override;
-    void show(const Platform& platform) override;
+    std::optional<unsigned char> takeKey() override;
+    void show(const ScreenView& screen) override;
     void sound(const ScheduledNote& note) override;
     double timeOfDay() override;
     std::string date() override;
-    bool printLine(int op, std::string_view text) override;
-    bool formFeed(int op) override;
+    bool printLine(std::string_view text) override;
+    bool formFeed() override;
     void reportFailure(std::string_view message) override;
 
     // Seconds of sound rendered ahead of the speaker; 0 when nothing sounds.
@@ -48,10 +48,6 @@ private:
     ScreenPicture picture_;           // as last shown
     bool cursorLit_ = false;
 };
-
-// Makes the folder that holds the program the current one, so that the game
-// finds its own file and keeps its data files beside it.
-void changeToProgramFolder();
 
 // A failure before the game's machine exists: on standard error and in a
 // message box; the program ends with status 1.

@@ -1,13 +1,10 @@
 #include "platform/sdl/sdl_events.h"
 
+#include "host/key_decoding.h"
+
 namespace hoofbeat {
 
 namespace {
-
-constexpr unsigned char enterKeyCode = 13;
-constexpr unsigned char backspaceKeyCode = 8;
-
-bool printableLatin1(char32_t code) { return (code >= 0x20 && code < 0x7f) || (code >= 0xa0 && code <= 0xff); }
 
 EventOutcome keyDown(const SDL_KeyboardEvent& key) {
     EventOutcome outcome;
@@ -38,34 +35,6 @@ bool pictureLost(const SDL_WindowEvent& window) {
         default:
             return false;
     }
-}
-
-// The printable Latin-1 characters of a UTF-8 text; others are dropped.
-std::string latin1Keys(const char* utf8) {
-    std::string keys;
-    const auto* byte = reinterpret_cast<const unsigned char*>(utf8);
-    while (*byte != 0) {
-        char32_t code = 0;
-        int following = 0;
-        if (*byte < 0x80) {
-            code = *byte;
-        } else if ((*byte & 0xe0) == 0xc0) {
-            code = *byte & 0x1fu;
-            following = 1;
-        } else if ((*byte & 0xf0) == 0xe0) {
-            code = *byte & 0x0fu;
-            following = 2;
-        } else if ((*byte & 0xf8) == 0xf0) {
-            code = *byte & 0x07u;
-            following = 3;
-        } else {
-            code = 0xfffd;  // a stray continuation byte
-        }
-        ++byte;
-        for (; following > 0 && (*byte & 0xc0) == 0x80; --following, ++byte) code = (code << 6) | (*byte & 0x3fu);
-        if (following == 0 && printableLatin1(code)) keys += static_cast<char>(static_cast<unsigned char>(code));
-    }
-    return keys;
 }
 
 }  // namespace

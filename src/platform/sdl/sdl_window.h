@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sdl/screen_picture.h"
+#include "host/screen_picture.h"
 
 namespace hoofbeat {
 

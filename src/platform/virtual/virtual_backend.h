@@ -23,14 +23,14 @@ public:
     explicit VirtualBackend(VirtualMachineSetup setup);
     double now() override { return clock_; }
     void sleepUntil(double time) override;
-    std::optional<unsigned char> takeKey(const Platform& platform) override;
-    void show(const Platform&) override {}
+    std::optional<unsigned char> takeKey() override;
+    void show(const ScreenView&) override {}
     void sound(const ScheduledNote&) override {}
     double timeOfDay() override { return setup_.timeOfDay + clock_; }
     std::string date() override { return setup_.date; }
-    bool printLine(int op, std::string_view text) override;
-    bool formFeed(int op) override;
-    void graphicsFrame(const Platform& platform) override;
+    bool printLine(std::string_view text) override;
+    bool formFeed() override;
+    void graphicsFrame(const GraphicsScreen& screen) override;
 
     const std::vector<std::string>& printed() const { return printed_; }
 
@@ -39,6 +39,7 @@ private:
     double clock_ = 0;
     std::size_t nextKey_ = 0;
     int framesWritten_ = 0;
+    int printerOperations_ = 0;         // lines and form feeds, from 1, for failingPrinterOps
     std::vector<std::string> printed_;  // each line, and "\f" for a form feed
 };
 

@@ -1,4 +1,4 @@
-#include "graphics/draw_macro.h"
+#include "platform/draw_macro.h"
 
 #include <algorithm>
 #include <cstdint>

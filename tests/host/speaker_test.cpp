@@ -1,4 +1,4 @@
-#include "platform/sdl/speaker.h"
+#include "host/speaker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/audio_clock.h"
+#include "host/audio_clock.h"
 
 #include <gtest/gtest.h>
 

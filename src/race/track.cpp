@@ -47,7 +47,7 @@ DistanceMarks distanceMarks(int distance) {
 
 void drawTrack(Game& game) {
     Platform& p = game.platform;
-    const TrackLayout& track = trackLayout(game.displayType);
+    const TrackLayout& track = trackLayout(game.platform.displayType);
     const DistanceMarks marks = distanceMarks(game.race.distance);
 
     // Summed in single precision: at 1 1/8 mile the last sum falls just short

@@ -5,7 +5,7 @@
 
 namespace hoofbeat {
 
-struct Platform;
+struct ScreenView;
 
 // A pixel rectangle of the picture.
 struct PixelRect {
@@ -29,7 +29,7 @@ struct ScreenPicture {
 inline constexpr std::uint32_t textInk = 0xAAAAAA;      // light grey, as a PC's text
 inline constexpr std::uint32_t graphicsInk = 0xFFFFFF;  // white, as its graphics
 
-ScreenPicture pictureOf(const Platform& platform);
+ScreenPicture pictureOf(const ScreenView& screen);
 
 // Where a 4:3 picture goes in a window of the given size: as large as fits,
 // centred, with black bars where the window's shape differs.

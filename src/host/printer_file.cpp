@@ -1,4 +1,4 @@
-#include "platform/sdl/printer_file.h"
+#include "host/printer_file.h"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/sdl/screen_picture.h"
+#include "host/screen_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ TEST_F(PictureTest, TextScreenUsesTheCellsOfTheDisplayFitted) {
         setDisplayType(platform, c.displayType);
         put(25, 80, 'G');
         put(3, 7, 'a');
-        const ScreenPicture picture = pictureOf(platform);
+        const ScreenPicture picture = pictureOf(screenView(platform));
         ASSERT_EQ(picture.width, c.width);
         ASSERT_EQ(picture.height, c.height);
         ASSERT_EQ(picture.lit.size(), static_cast<std::size_t>(c.width * c.height));
@@ -66,7 +66,7 @@ TEST_F(PictureTest, MonochromeLineCharactersJoinAcrossTheNinthColumn) {
     setDisplayType(platform, 'h');
     put(1, 1, 0xC4);  // a horizontal line
     put(1, 2, 'A');
-    const ScreenPicture picture = pictureOf(platform);
+    const ScreenPicture picture = pictureOf(screenView(platform));
     const FontGlyphs& font = fontGlyphs(FontKind::Cell8x14);
     for (int y = 0; y < 14; ++y) {
         EXPECT_EQ(lit(picture, 8, y), glyphPixel(font, 0xC4, 7, y)) << y;
@@ -91,19 +91,19 @@ TEST_F(PictureTest, CursorShowsOnlyWhileALineIsTyped) {
         platform.text.row = c.row;
         platform.text.column = c.column;
         platform.lineEntryActive = false;
-        EXPECT_FALSE(pictureOf(platform).cursor.has_value());
+        EXPECT_FALSE(pictureOf(screenView(platform)).cursor.has_value());
         platform.lineEntryActive = true;
-        EXPECT_EQ(pictureOf(platform).cursor, c.cursor);
+        EXPECT_EQ(pictureOf(screenView(platform)).cursor, c.cursor);
     }
 }
 
 TEST_F(PictureTest, GraphicsScreenShowsAsItStands) {
-    for (auto [mode, width, height] :
-         {std::tuple{ScreenMode::Colour, 640, 200}, std::tuple{ScreenMode::Mono, 720, 348}}) {
-        setScreenMode(platform, mode);
+    for (auto [displayType, width, height] : {std::tuple{'c', 640, 200}, std::tuple{'h', 720, 348}}) {
+        setDisplayType(platform, displayType);
+        setScreenMode(platform, ScreenMode::Graphics);
         drawLine(platform.graphics, 0, 0, width - 1, height - 1);
         platform.lineEntryActive = true;  // no cursor on a graphics screen
-        const ScreenPicture picture = pictureOf(platform);
+        const ScreenPicture picture = pictureOf(screenView(platform));
         ASSERT_EQ(picture.width, width);
         ASSERT_EQ(picture.height, height);
         EXPECT_EQ(picture.lit, platform.graphics.pixels);

@@ -1,8 +1,8 @@
-#include "platform/sdl/screen_picture.h"
+#include "host/screen_picture.h"
 
 #include <algorithm>
 
-#include "platform/platform.h"
+#include "platform/backend.h"
 
 namespace hoofbeat {
 
@@ -15,32 +15,32 @@ PixelRect cursorCell(const GraphicsScreen& cells, int row, int column) {
     return {(column - 1) * cells.cellWidth, (row - 1) * cells.cellHeight + firstLine, cells.cellWidth, 2};
 }
 
-ScreenPicture textPicture(const Platform& platform) {
+ScreenPicture textPicture(const ScreenView& screen) {
     // The text screen drawn with the same cells as text on the graphics screen.
-    GraphicsScreen cells = makeGraphicsScreen(platform.displayType);
+    GraphicsScreen cells = makeGraphicsScreen(screen.displayType);
     cells.height = textRows * cells.cellHeight;
     cells.pixels.assign(static_cast<std::size_t>(cells.width * cells.height), 0);
     for (int row = 1; row <= textRows; ++row) {
         for (int column = 1; column <= textColumns; ++column) {
             drawTextCell(cells, row, column,
-                         platform.text.cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)]);
+                         screen.text.cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)]);
         }
     }
     ScreenPicture picture{cells.width, cells.height, std::move(cells.pixels), textInk, std::nullopt};
-    if (platform.lineEntryActive) {
+    if (screen.cursorShown) {
         // After a character in column 80 the cursor waits there for the wrap.
-        picture.cursor = cursorCell(cells, std::clamp(platform.text.row, 1, textRows),
-                                    std::clamp(platform.text.column, 1, textColumns));
+        picture.cursor =
+            cursorCell(cells, std::clamp(screen.text.row, 1, textRows), std::clamp(screen.text.column, 1, textColumns));
     }
     return picture;
 }
 
 }  // namespace
 
-ScreenPicture pictureOf(const Platform& platform) {
-    if (platform.mode == ScreenMode::Text) return textPicture(platform);
-    const GraphicsScreen& screen = platform.graphics;
-    return {screen.width, screen.height, screen.pixels, graphicsInk, std::nullopt};
+ScreenPicture pictureOf(const ScreenView& screen) {
+    if (screen.mode == ScreenMode::Text) return textPicture(screen);
+    const GraphicsScreen& graphics = screen.graphics;
+    return {graphics.width, graphics.height, graphics.pixels, graphicsInk, std::nullopt};
 }
 
 PixelRect letterbox(int windowWidth, int windowHeight) {
