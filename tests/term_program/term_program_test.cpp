@@ -136,10 +136,13 @@ std::vector<Expected> expectedOf(const std::vector<test::Json>& trace, const std
 
 bool rawModes(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0; }
 
-TEST(TermProgram, AWholeCardShowsTheSimulatorsScreensAndFramesAndLeavesTheTerminalAsItWas) {
+// On either display, the colour adapter's 8x8 cells or the monochrome one's 9x14.
+class TermCard : public ::testing::TestWithParam<char> {};
+
+TEST_P(TermCard, ShowsTheSimulatorsScreensAndFramesAndLeavesTheTerminalAsItWas) {
     // One race, one player whose name is typed with a Latin-1 letter and a
     // correction; the game's keys as a terminal sends them.
-    const std::string keys = "yc  1\n1\nAn\xE9\bE\nv n2\n3\nw\n\n  y  ";
+    const std::string keys = std::string("y") + GetParam() + "  1\n1\nAn\xE9\bE\nv n2\n3\nw\n\n  y  ";
     test::ScratchDir simDir;
     simDir.addProgramFile();
     std::vector<std::string> simOptions = sameStart;
@@ -220,6 +223,11 @@ TEST(TermProgram, AWholeCardShowsTheSimulatorsScreensAndFramesAndLeavesTheTermin
     EXPECT_EQ(term.terminal.unknownSequences, std::vector<std::string>{});
     EXPECT_EQ(term.terminal.bells, 0);  // no key was refused
 }
+
+INSTANTIATE_TEST_SUITE_P(TermProgram, TermCard, ::testing::Values('c', 'h'),
+                         [](const ::testing::TestParamInfo<char>& info) {
+                             return info.param == 'c' ? std::string("Colour") : std::string("Monochrome");
+                         });
 
 // However the game is ended, the player's terminal gets its modes and its
 // screen back.
