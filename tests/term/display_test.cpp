@@ -100,8 +100,7 @@ TEST(TermDisplay, GraphicsAreWhiteAndASwitchOfScreensRedrawsAll) {
     TermPicture graphics = text;
     graphics.graphics = true;
     EXPECT_EQ(display.draw(graphics), begin + "\x1b[0;97;40m\x1b[2J\x1b[2;2HT" + end);
-    display.forget();
-    EXPECT_EQ(display.draw(graphics), begin + "\x1b[0;97;40m\x1b[2J\x1b[2;2HT" + end);
+    EXPECT_EQ(display.draw(text), begin + "\x1b[0;37;40m\x1b[2J\x1b[2;2HT" + end);
 }
 
 }  // namespace

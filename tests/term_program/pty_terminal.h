@@ -23,7 +23,6 @@ struct TerminalScreen {
     bool wraps = true;
 
     std::u32string rowText(int row) const;
-    bool operator==(const TerminalScreen&) const = default;
 };
 
 // Reads a program's output as a terminal would: cursor moves, clearing,

@@ -16,8 +16,6 @@ public:
 
     // The terminal's new size: the next frame redraws it all.
     void resize(int columns, int rows);
-    // What was on the terminal is lost (it was cleared or changed hands).
-    void forget() { shown_.reset(); }
     bool fits(const TermPicture& picture) const { return picture.columns <= columns_ && picture.rows <= rows_; }
 
     // Nothing when the terminal already shows the picture.

@@ -4,10 +4,10 @@
 
 namespace hoofbeat {
 
-// The terminal on standard input and output, in raw mode for the game: keys
-// arrive one by one unechoed, nothing is translated on the way out. Its
-// modes and screen come back however the program ends: at exit, on Ctrl-C,
-// SIGTERM, SIGHUP, SIGQUIT, on a crash, or when told with restore().
+// The terminal on standard input and output, its input raw for the game:
+// keys arrive one by one, unechoed, Ctrl-C and Ctrl-Z among them as bytes.
+// Its modes and screen come back however the program ends: at exit, on
+// SIGTERM, SIGHUP, SIGINT, SIGQUIT, on a crash, or when told with restore().
 class Terminal {
 public:
     struct Size {
