@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -141,8 +142,9 @@ class TermCard : public ::testing::TestWithParam<char> {};
 
 TEST_P(TermCard, ShowsTheSimulatorsScreensAndFramesAndLeavesTheTerminalAsItWas) {
     // One race, one player whose name is typed with a Latin-1 letter and a
-    // correction; the game's keys as a terminal sends them.
-    const std::string keys = std::string("y") + GetParam() + "  1\n1\nAn\xE9\bE\nv n2\n3\nw\n\n  y  ";
+    // correction, after a refused capital; the game's keys as a terminal
+    // sends them.
+    const std::string keys = std::string("Yy") + GetParam() + "  1\n1\nAn\xE9\bE\nv n2\n3\nw\n\n  y  ";
     test::ScratchDir simDir;
     simDir.addProgramFile();
     std::vector<std::string> simOptions = sameStart;
@@ -221,7 +223,9 @@ TEST_P(TermCard, ShowsTheSimulatorsScreensAndFramesAndLeavesTheTerminalAsItWas) 
     EXPECT_TRUE(term.terminal.screen.cursorShown);
     EXPECT_TRUE(term.terminal.screen.wraps);
     EXPECT_EQ(term.terminal.unknownSequences, std::vector<std::string>{});
-    EXPECT_EQ(term.terminal.bells, 0);  // no key was refused
+    // Without sound the refused capital Y beeps as the terminal's bell.
+    EXPECT_EQ(term.terminal.bells, static_cast<int>(test::eventsOf(sim.trace, "beep").size()));
+    EXPECT_GT(term.terminal.bells, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(TermProgram, TermCard, ::testing::Values('c', 'h'),
@@ -294,6 +298,31 @@ TEST(TermProgram, AFailureIsReportedOnTheTerminalGivenBack) {
     EXPECT_TRUE(term.terminal.screen.cursorShown);
     EXPECT_EQ(utf8(term.terminal.screen.rowText(1)).rfind("hoofbeat: horses.dat: cannot open", 0), 0u)
         << rowsOf(term.terminal.screen);
+}
+
+TEST(TermProgram, WithASoundDeviceTheMusicPlaysThroughIt) {
+    TermFolder folder;
+    // SDL's disk driver stands in for a sound card: it writes the stream to
+    // a file, in real time.
+    const std::filesystem::path stream = folder.dir.path / "speaker.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", stream.c_str(), 1);
+    test::PtyProgram term(folder.program, {}, columns, rows);
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    ASSERT_TRUE(term.waitUntil([&term] { return !term.terminal.frames.empty(); }, 10));
+    // The start-up tune plays under the title box for some seconds.
+    auto loudestSample = [&stream] {
+        std::ifstream in(stream, std::ios::binary);
+        float loudest = 0, sample = 0;
+        while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) loudest = std::max(loudest, std::fabs(sample));
+        return loudest;
+    };
+    EXPECT_TRUE(term.waitUntil([&] { return loudestSample() > 0.2f; }, 5));
+    EXPECT_NE(utf8(term.terminal.screen.rowText(1)).find("*****"), std::string::npos) << rowsOf(term.terminal.screen);
+    term.signal(SIGTERM);
+    EXPECT_TRUE(WIFSIGNALED(term.finish(10)));
+    EXPECT_EQ(term.terminal.unknownSequences, std::vector<std::string>{});
 }
 
 struct Refusal {
