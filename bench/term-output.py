@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Measures hoofbeat-term in a pseudo-terminal of the given size.
 
-    bench/term-output.py [--program PATH] [--columns 80] [--rows 25] [--runs 3] [--sound]
+    bench/term-output.py [--program PATH] [--columns 80] [--rows 25] [--runs 3] [--sound] [--display c|h]
 
 Each run starts the program in a fresh scratch folder, measures the CPU time
 it uses while it waits at its first question (20 seconds), then types a
@@ -22,7 +22,7 @@ import tempfile
 import termios
 import time
 
-KEYS = "yc  1\r1\rANN\rv n2\r3\rw\r\r  y  "
+KEYS = "y{display}  1\r1\rANN\rv n2\r3\rw\r\r  y  "
 GRAPHICS_INK = b"\x1b[0;97;40m"
 TEXT_INK = b"\x1b[0;37;40m"
 QUESTION = b"CHAMPION DATA FILE"
@@ -38,7 +38,7 @@ def cpu_seconds(pid):
     return total / 1e9
 
 
-def run(program, columns, rows, sound):
+def run(program, columns, rows, sound, display):
     folder = tempfile.mkdtemp(prefix="hoofbeat-term-")
     try:
         copy = os.path.join(folder, "hoofbeat-term")
@@ -73,7 +73,7 @@ def run(program, columns, rows, sound):
         before = cpu_seconds(pid)
         pump(WAIT_SECONDS)
         waiting_cpu = (cpu_seconds(pid) - before) / WAIT_SECONDS
-        os.write(fd, KEYS.encode())
+        os.write(fd, KEYS.format(display=display).encode())
         while pump(1.0):
             pass
         os.waitpid(pid, 0)
@@ -113,16 +113,18 @@ def main():
     parser.add_argument("--rows", type=int, default=25)
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--sound", action="store_true")
+    parser.add_argument("--display", choices=["c", "h"], default="c")
     options = parser.parse_args()
     rates, peaks, cpus = [], [], []
     for i in range(options.runs):
-        rate, seconds, total, busiest, cpu = run(options.program, options.columns, options.rows, options.sound)
+        rate, seconds, total, busiest, cpu = run(options.program, options.columns, options.rows, options.sound,
+                                                 options.display)
         print(f"run {i + 1}: race {total} bytes in {seconds:.2f} s = {rate:.0f} bytes/s,"
               f" busiest second {busiest} bytes; waiting for a key: {cpu * 100:.4f}% of a core")
         rates.append(rate)
         peaks.append(busiest)
         cpus.append(cpu)
-    print(f"median over {options.runs} runs at {options.columns}x{options.rows}:"
+    print(f"median over {options.runs} runs at {options.columns}x{options.rows}, display {options.display}:"
           f" {statistics.median(rates):.0f} bytes/s during the race,"
           f" {statistics.median(peaks):.0f} bytes in its busiest second,"
           f" {statistics.median(cpus) * 100:.4f}% of a core while waiting for a key")
