@@ -7,11 +7,12 @@
 
 namespace hoofbeat {
 
-// --time S: seconds since midnight, a real number below 86400.
+// --time S: seconds since midnight below 86400, as a plain decimal number:
+// digits, then a point and digits if any.
 inline std::optional<double> timeOfDayOption(const std::string& text) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !(value >= 0 && value < 86400)) return std::nullopt;
+    if (!std::regex_match(text, std::regex("[0-9]+(\\.[0-9]+)?"))) return std::nullopt;
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (!(value < 86400)) return std::nullopt;
     return value;
 }
 
