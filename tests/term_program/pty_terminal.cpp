@@ -95,6 +95,7 @@ void TerminalReader::control(const std::string& parameters, char final) {
             } else if (mode == 1049) {
                 // The main screen keeps its cursor; nothing is written on it here.
                 if (on) {
+                    ++alternateScreensEntered;
                     mainCursor_ = {screen.row, screen.column};
                 } else {
                     screen.row = mainCursor_[0];
@@ -121,7 +122,6 @@ void TerminalReader::control(const std::string& parameters, char final) {
 }
 
 void TerminalReader::read(const std::string& bytes) {
-    bytesRead += bytes.size();
     for (const char ch : bytes) {
         const auto byte = static_cast<unsigned char>(ch);
         if (!pending_.empty() && pending_[0] == '\x1b') {

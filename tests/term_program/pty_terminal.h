@@ -39,7 +39,7 @@ public:
     std::vector<TerminalScreen> frames;
     std::vector<std::string> unknownSequences;
     int bells = 0;
-    std::size_t bytesRead = 0;
+    int alternateScreensEntered = 0;
 
 private:
     void put(char32_t code);

@@ -284,19 +284,18 @@ TEST(TermProgram, EveryWayOutGivesTheTerminalBack) {
 
 TEST(TermProgram, AFailureIsReportedOnTheTerminalGivenBack) {
     TermFolder folder;
-    // A horses file that cannot be opened: a folder that is not empty.
+    // A horses file that cannot be used: a folder. The game ends at start-up.
     std::filesystem::create_directories(folder.dir.path / "horses.dat" / "x");
     test::PtyProgram term(folder.program, {"--no-sound"}, columns, rows);
     const termios before = term.modes();
-    ASSERT_TRUE(term.waitUntil([&term] { return !term.terminal.frames.empty(); }, 10));
-    term.type("nc  1\r1\rA\r");
-    const int status = term.finish(90);
+    const int status = term.finish(30);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(term.terminal.alternateScreensEntered, 1);
     EXPECT_TRUE(test::sameLineModes(term.modes(), before));
     EXPECT_FALSE(term.terminal.screen.alternateScreen);
     EXPECT_TRUE(term.terminal.screen.cursorShown);
-    EXPECT_EQ(utf8(term.terminal.screen.rowText(1)).rfind("hoofbeat: horses.dat: cannot open", 0), 0u)
+    EXPECT_EQ(utf8(term.terminal.screen.rowText(1)).rfind("hoofbeat: horses.dat: is a folder, not a file", 0), 0u)
         << rowsOf(term.terminal.screen);
 }
 
