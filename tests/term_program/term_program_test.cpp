@@ -137,14 +137,22 @@ std::vector<Expected> expectedOf(const std::vector<test::Json>& trace, const std
 
 bool rawModes(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0; }
 
-// On either display, the colour adapter's 8x8 cells or the monochrome one's 9x14.
-class TermCard : public ::testing::TestWithParam<char> {};
+// On either display, the colour adapter's 8x8 cells or the monochrome one's
+// 9x14; keys typed as each screen asks for them, or all typed ahead at the
+// first question, as the simulator has them.
+struct CardRun {
+    char display;
+    bool typedAhead;
+    const char* name;
+};
+
+class TermCard : public ::testing::TestWithParam<CardRun> {};
 
 TEST_P(TermCard, ShowsTheSimulatorsScreensAndFramesAndLeavesTheTerminalAsItWas) {
     // One race, one player whose name is typed with a Latin-1 letter and a
     // correction, after a refused capital; the game's keys as a terminal
     // sends them.
-    const std::string keys = std::string("Yy") + GetParam() + "  1\n1\nAn\xE9\bE\nv n2\n3\nw\n\n  y  ";
+    const std::string keys = std::string("Yy") + GetParam().display + "  1\n1\nAn\xE9\bE\nv n2\n3\nw\n\n  y  ";
     test::ScratchDir simDir;
     simDir.addProgramFile();
     std::vector<std::string> simOptions = sameStart;
@@ -193,7 +201,6 @@ TEST_P(TermCard, ShowsTheSimulatorsScreensAndFramesAndLeavesTheTerminalAsItWas) 
             // larger one has the screen in its middle; either way the game
             // waits and then goes on where it was.
             term.resize(60, 20);
-            test::TerminalScreen asking;
             ASSERT_TRUE(term.waitUntil(
                 [&] {
                     const test::TerminalScreen& now = term.terminal.screen;
@@ -210,8 +217,10 @@ TEST_P(TermCard, ShowsTheSimulatorsScreensAndFramesAndLeavesTheTerminalAsItWas) 
             ASSERT_TRUE(term.waitUntil(shows(wanted), 10)) << rowsOf(term.terminal.screen);
             // Cursor and function keys mean nothing to the game.
             term.type("\x1b[A\x1bOP\x1b[15~");
+            if (GetParam().typedAhead)
+                for (const Expected& later : expected) term.type(later.keys);
         }
-        term.type(e.keys);
+        if (!GetParam().typedAhead) term.type(e.keys);
     }
     EXPECT_GT(shown, 60);
 
@@ -228,10 +237,10 @@ TEST_P(TermCard, ShowsTheSimulatorsScreensAndFramesAndLeavesTheTerminalAsItWas) 
     EXPECT_GT(term.terminal.bells, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(TermProgram, TermCard, ::testing::Values('c', 'h'),
-                         [](const ::testing::TestParamInfo<char>& info) {
-                             return info.param == 'c' ? std::string("Colour") : std::string("Monochrome");
-                         });
+INSTANTIATE_TEST_SUITE_P(TermProgram, TermCard,
+                         ::testing::Values(CardRun{'c', false, "ColourKeysAsAsked"},
+                                           CardRun{'h', true, "MonochromeKeysTypedAhead"}),
+                         [](const ::testing::TestParamInfo<CardRun>& info) { return std::string(info.param.name); });
 
 // However the game is ended, the player's terminal gets its modes and its
 // screen back.
