@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "core/game.h"
 #include "host/game_folder.h"
+#include "host/game_journal.h"
 #include "platform/sdl/sdl_sound_device.h"
 #include "platform/term/term_backend.h"
 #include "platform/term/terminal.h"
@@ -18,7 +20,8 @@
 
 namespace {
 
-constexpr const char* usage = "usage: hoofbeat-term [--time S] [--date MM-DD-YYYY] [--no-sound]";
+constexpr const char* usage =
+    "usage: hoofbeat-term [--time S] [--date MM-DD-YYYY] [--no-sound] [--resume [FILE] | --replay FILE]";
 
 [[noreturn]] void badOptions(const std::string& why) {
     std::cerr << "hoofbeat-term: " << why << '\n' << usage << '\n';
@@ -43,10 +46,23 @@ std::unique_ptr<hoofbeat::SoundDevice> openSoundQuietly() {
 int main(int argc, char** argv) {
     hoofbeat::TermSetup setup;
     bool sound = true;
+    hoofbeat::JournalStart start = hoofbeat::JournalStart::NewGame;
+    std::string journalFile;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--no-sound") {
             sound = false;
+            continue;
+        }
+        if (option == "--resume" || option == "--replay") {
+            if (start != hoofbeat::JournalStart::NewGame) badOptions("one of --resume and --replay");
+            start = option == "--resume" ? hoofbeat::JournalStart::Resume : hoofbeat::JournalStart::Replay;
+            // The journal named is where the player is, not in the game's folder.
+            if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) {
+                journalFile = std::filesystem::absolute(argv[++i]).string();
+            } else if (start == hoofbeat::JournalStart::Replay) {
+                badOptions("missing value for --replay");
+            }
             continue;
         }
         if (option != "--time" && option != "--date") badOptions("unknown option " + option);
@@ -60,19 +76,29 @@ int main(int argc, char** argv) {
             setup.date = value;
         }
     }
+    if (start != hoofbeat::JournalStart::NewGame && (setup.timeOfDay || setup.date))
+        badOptions("the time of day and the date come from the journal");
 
     hoofbeat::changeToProgramFolder();
+    hoofbeat::GameJournal journal("hoofbeat-term", start, journalFile);
+    if (const std::optional<std::string> report = journal.prepare()) {
+        std::cerr << *report << '\n';
+        return 1;
+    }
     std::unique_ptr<hoofbeat::SoundDevice> device;
     if (sound) device = openSoundQuietly();
     setup.sound = device.get();
     std::string error;
     if (!hoofbeat::Terminal::open(error)) {
+        journal.abandon();
         std::cerr << "hoofbeat-term: " << error << '\n';
         return 1;
     }
     hoofbeat::TermBackend backend(std::move(setup));
-    hoofbeat::Platform platform = hoofbeat::makePlatform(backend);
+    hoofbeat::Platform platform = hoofbeat::makePlatform(journal.machineOver(backend));
+    journal.attach(platform);
     auto game = std::make_unique<hoofbeat::Game>(platform);
     hoofbeat::runGame(*game);
+    journal.complete();
     hoofbeat::endProgram(platform, 0);
 }

@@ -29,7 +29,7 @@ GameJournal::GameJournal(std::string program, JournalStart start, std::string fi
 std::optional<std::string> GameJournal::prepare() {
     std::string problem;
     if (start_ == JournalStart::NewGame) {
-        if (const std::optional<std::string> notice = journalLeftNotice(file_)) std::cerr << *notice << '\n';
+        if (const std::optional<std::string> notice = journalLeftNotice(file_, program_)) std::cerr << *notice << '\n';
         startFiles_ = readDataFiles(".", problem);
         if (!startFiles_) std::cerr << program_ << ": the game goes on without a journal: " << problem << '\n';
         return std::nullopt;

@@ -251,14 +251,15 @@ JournalReading readJournalFile(const std::string& path) {
     return reading;
 }
 
-std::optional<std::string> journalLeftNotice(const std::string& path) {
+std::optional<std::string> journalLeftNotice(const std::string& path, const std::string& program) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return std::nullopt;
     const JournalReading reading = readJournalFile(path);
     const std::string setAside = "it is set aside as " + path + ".1 when this game takes its first key";
-    if (!reading.journal) return "hoofbeat: " + path + " cannot be resumed (" + reading.problem + "); " + setAside;
+    if (!reading.journal) return program + ": " + path + " cannot be resumed (" + reading.problem + "); " + setAside;
     if (reading.journal->complete) return std::nullopt;
-    return "hoofbeat: the last game did not end: hoofbeat --resume takes it up again from " + path + "; " + setAside;
+    return program + ": the last game did not end: " + program + " --resume takes it up again from " + path + "; " +
+           setAside;
 }
 
 std::uint32_t bytesCheck(std::string_view bytes) {

@@ -88,10 +88,11 @@ std::optional<std::string> journalText(const std::string& path, std::string& pro
 
 // The journal in a file, read and checked.
 JournalReading readJournalFile(const std::string& path);
-// At a normal start: the one line to say on standard error about the journal
-// a game left in `path` (unfinished, or damaged), nothing when it ended
-// normally or there is none. It stays there until this game takes its first key.
-std::optional<std::string> journalLeftNotice(const std::string& path);
+// At a normal start of `program`: the one line to say on standard error
+// about the journal a game left in `path` (unfinished, or damaged), nothing
+// when it ended normally or there is none. It stays there until this game
+// takes its first key.
+std::optional<std::string> journalLeftNotice(const std::string& path, const std::string& program);
 
 // FNV-1a over the bytes, the check of the start files.
 std::uint32_t bytesCheck(std::string_view bytes);

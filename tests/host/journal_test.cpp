@@ -178,16 +178,16 @@ TEST(JournalFile, AJournalThatCannotBeWrittenIsLeftOutAndSaidSoOnce) {
 TEST(JournalLeftNotice, OnlyAGameThatDidNotEndIsMentioned) {
     test::ScratchDir dir;
     const std::string path = (dir.path / "journal.hbj").string();
-    EXPECT_FALSE(journalLeftNotice(path));
+    EXPECT_FALSE(journalLeftNotice(path, "hoofbeat"));
     const std::string unfinished = journalHeader({}, "01-01-2000") + keyLine({1, 'n', 0});
     std::ofstream(path) << unfinished + endLine();
-    EXPECT_FALSE(journalLeftNotice(path));
+    EXPECT_FALSE(journalLeftNotice(path, "hoofbeat"));
     std::ofstream(path) << unfinished;
-    EXPECT_EQ(journalLeftNotice(path),
+    EXPECT_EQ(journalLeftNotice(path, "hoofbeat"),
               "hoofbeat: the last game did not end: hoofbeat --resume takes it up again from " + path +
                   "; it is set aside as " + path + ".1 when this game takes its first key");
     std::ofstream(path) << "HOOFBEAT JOURNAL 9\n";
-    const std::optional<std::string> damaged = journalLeftNotice(path);
+    const std::optional<std::string> damaged = journalLeftNotice(path, "hoofbeat");
     ASSERT_TRUE(damaged);
     EXPECT_EQ(damaged->rfind("hoofbeat: " + path + " cannot be resumed (it is a journal of another version (9)", 0), 0u)
         << *damaged;

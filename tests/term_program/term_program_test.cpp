@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 
+#include "host/journal.h"
 #include "platform/term/term_display.h"
 #include "platform/term/term_picture.h"
 #include "pty_terminal.h"
@@ -333,6 +334,44 @@ TEST(TermProgram, WithASoundDeviceTheMusicPlaysThroughIt) {
     EXPECT_EQ(term.terminal.unknownSequences, std::vector<std::string>{});
 }
 
+// A card cut before its last key, resumed in the terminal: the journal's keys
+// replay unseen, the terminal opens on the last screen and the player types on.
+TEST(TermProgram, AResumedCardOpensWhereItStoodAndEndsAsPlayedThrough) {
+    const std::string keys = "nc  1\n1\nann\nv n2\n3\nw\n\n  n ";
+    test::ScratchDir straight;
+    straight.addProgramFile();
+    ASSERT_EQ(test::runSim(straight.path, keys, sameStart).status, 0);
+    TermFolder folder;
+    ASSERT_EQ(test::runSim(folder.dir.path, keys.substr(0, keys.size() - 1),
+                           {"--journal", "journal.hbj", "--time", "30000", "--date", "12-24-2026"})
+                  .status,
+              3);
+
+    test::PtyProgram term(folder.program, {"--no-sound", "--resume"}, columns, rows);
+    const auto lastScreen = [&] {
+        for (int r = 1; r <= rows; ++r)
+            if (utf8(term.terminal.screen.rowText(r)).find("HIT ANY KEY TO EXIT THE GAME !") != std::string::npos)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(term.waitUntil(lastScreen, 40)) << rowsOf(term.terminal.screen);
+    term.type(" ");
+    const int status = term.finish(30);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    for (const char* file : {"horses.dat", "players.dat"}) {
+        std::ifstream resumed(folder.dir.path / file, std::ios::binary),
+            through(straight.path / file, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(resumed), {}),
+                  std::string(std::istreambuf_iterator<char>(through), {}))
+            << file;
+    }
+    const JournalReading journal = readJournalFile((folder.dir.path / "journal.hbj").string());
+    ASSERT_TRUE(journal.journal) << journal.problem;
+    EXPECT_TRUE(journal.journal->complete);
+    EXPECT_EQ(journal.journal->keys.size(), keys.size());
+}
+
 struct Refusal {
     std::string options;
     int status;
@@ -347,6 +386,10 @@ TEST(TermProgram, BadOptionsOrNoTerminalAreRefusedWithAReason) {
         {"--date 12-32-2026", 2, "hoofbeat-term: bad --date: 12-32-2026"},
         {"--time", 2, "hoofbeat-term: missing value for --time"},
         {"--keys x", 2, "hoofbeat-term: unknown option --keys"},
+        {"--replay", 2, "hoofbeat-term: missing value for --replay"},
+        {"--resume --replay j.hbj", 2, "hoofbeat-term: one of --resume and --replay"},
+        {"--resume --time 5", 2, "hoofbeat-term: the time of day and the date come from the journal"},
+        {"--resume", 1, "hoofbeat-term: cannot resume journal.hbj: No such file or directory"},
     };
     TermFolder folder;
     for (const Refusal& refusal : refusals) {
