@@ -30,8 +30,9 @@ std::optional<std::string> GameJournal::prepare() {
     std::string problem;
     if (start_ == JournalStart::NewGame) {
         if (const std::optional<std::string> notice = journalLeftNotice(file_, program_)) std::cerr << *notice << '\n';
+        // Start files that cannot be read leave the game without a journal;
+        // the game itself says what is wrong with them when it meets them.
         startFiles_ = readDataFiles(".", problem);
-        if (!startFiles_) std::cerr << program_ << ": the game goes on without a journal: " << problem << '\n';
         return std::nullopt;
     }
     const std::string purpose = start_ == JournalStart::Resume ? "resume " : "replay ";

@@ -1,9 +1,11 @@
 #include "host/journal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -75,14 +77,20 @@ template <typename T>
 std::optional<T> number(std::string_view text, int base = 10) {
     T value{};
     const char* end = text.data() + text.size();
-    std::from_chars_result result{};
-    if constexpr (std::is_floating_point_v<T>) {
-        result = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    } else {
-        result = std::from_chars(text.data(), end, value, base);
-    }
+    const std::from_chars_result result = std::from_chars(text.data(), end, value, base);
     if (text.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
     return value;
+}
+
+// Digits with at most one point among them, as the journal writes its times.
+std::optional<double> fixedNumber(std::string_view text) {
+    const std::size_t point = text.find('.');
+    const bool digitsOnly =
+        std::all_of(text.begin(), text.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+    if (text.empty() || !digitsOnly || text.find('.', point + 1) != std::string_view::npos || text.front() == '.' ||
+        text.back() == '.')
+        return std::nullopt;
+    return std::strtod(std::string(text).c_str(), nullptr);
 }
 
 std::optional<std::uint32_t> hexCheck(std::string_view text) {
@@ -130,7 +138,7 @@ bool readEvent(std::string_view line, Journal& journal) {
     const std::vector<std::string_view> w = words(line);
     const std::string_view kind = w[0];
     if (kind == "key" && w.size() == 4) {
-        const auto time = number<double>(w[1]);
+        const auto time = fixedNumber(w[1]);
         const auto key = w[2].size() == 2 ? number<unsigned>(w[2], 16) : std::nullopt;
         const auto screen = hexCheck(w[3]);
         const double earliest = journal.keys.empty() ? 0.0 : journal.keys.back().time;
@@ -139,7 +147,7 @@ bool readEvent(std::string_view line, Journal& journal) {
         return true;
     }
     if (kind == "time" && w.size() == 2 && !journal.timeOfDay) {
-        const auto time = number<double>(w[1]);
+        const auto time = fixedNumber(w[1]);
         if (!time || !(*time >= 0 && *time < 86400)) return false;
         journal.timeOfDay = *time;
         return true;
@@ -173,10 +181,13 @@ std::string journalHeader(const DataFiles& startFiles, std::string_view date) {
 }
 
 std::string timeLine(double timeOfDay) {
-    // The shortest text that reads back as the very same number: the seed depends on every bit.
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, timeOfDay, std::chars_format::fixed);
-    return "time " + std::string(buffer, result.ptr) + "\n";
+    // The fewest decimals that read back as the very same number: the seed depends on every bit.
+    char buffer[512];
+    for (int decimals = 0; decimals <= 40; ++decimals) {
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, timeOfDay);
+        if (std::strtod(buffer, nullptr) == timeOfDay) break;
+    }
+    return "time " + std::string(buffer) + "\n";
 }
 
 std::string dateLine(std::string_view date) { return "date " + std::string(date) + "\n"; }
