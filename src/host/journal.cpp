@@ -273,20 +273,27 @@ std::optional<std::string> journalLeftNotice(const std::string& path, const std:
            setAside;
 }
 
+namespace {
+
+constexpr std::uint32_t fnvStart = 2166136261u;
+
+std::uint32_t fnvAdd(std::uint32_t hash, unsigned char byte) { return (hash ^ byte) * 16777619u; }
+
+}  // namespace
+
 std::uint32_t bytesCheck(std::string_view bytes) {
-    std::uint32_t hash = 2166136261u;
-    for (unsigned char byte : bytes) hash = (hash ^ byte) * 16777619u;
+    std::uint32_t hash = fnvStart;
+    for (unsigned char byte : bytes) hash = fnvAdd(hash, byte);
     return hash;
 }
 
 std::uint32_t screenCheck(const ScreenView& screen) {
-    std::string bytes;
-    bytes += screen.mode == ScreenMode::Text ? 't' : 'g';
-    bytes += screen.displayType;
-    for (const auto& row : screen.text.cells) bytes.append(row.begin(), row.end());
-    bytes += static_cast<char>(screen.text.row);
-    bytes += static_cast<char>(screen.text.column);
-    return bytesCheck(bytes);
+    std::uint32_t hash = fnvAdd(fnvStart, screen.mode == ScreenMode::Text ? 't' : 'g');
+    hash = fnvAdd(hash, static_cast<unsigned char>(screen.displayType));
+    for (const auto& row : screen.text.cells)
+        for (unsigned char cell : row) hash = fnvAdd(hash, cell);
+    hash = fnvAdd(hash, static_cast<unsigned char>(screen.text.row));
+    return fnvAdd(hash, static_cast<unsigned char>(screen.text.column));
 }
 
 }  // namespace hoofbeat
