@@ -228,9 +228,19 @@ TEST_F(ResumedCards, AJournalThatCannotBeResumedSaysWhyInOneLineAndLeavesTheFile
         3);
     const std::string fresh = contents(other.path / "a.hbj");
     const std::string complete = contents(straight.path / "resumed.hbj");
-    // The same keys on the start files of the card played before.
+    ScratchDir onFiles;
+    start.copyTo(onFiles.path);
+    ASSERT_EQ(runSim(onFiles.path, cardKeys.substr(0, duringRaceTwo), withOptions(cardOptions, {"--journal", "b.hbj"}))
+                  .status,
+              3);
+    // The keys of a first card on the start files of the card played before,
+    // and those of a card on them with no files at its start: the game has
+    // made files of its own by the time the keys stop fitting, and the
+    // player's ones are put back.
     const std::string header = journalHeader(start.files(), "03-04-2026");
-    const std::string refitted = header + fresh.substr(journalHeader({}, "03-04-2026").size());
+    const std::string noFiles = journalHeader({}, "03-04-2026");
+    const std::string refitted = header + fresh.substr(noFiles.size());
+    const std::string unfitted = noFiles + contents(onFiles.path / "b.hbj").substr(header.size());
     const struct {
         std::string journal;
         std::string report;
@@ -244,6 +254,7 @@ TEST_F(ResumedCards, AJournalThatCannotBeResumedSaysWhyInOneLineAndLeavesTheFile
         {fresh.substr(0, 40), "cannot resume j.hbj: it ends before its start is complete"},
         {complete, "cannot resume j.hbj: its game has ended"},
         {refitted, "j.hbj: key "},
+        {unfitted, "j.hbj: key "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.report);
