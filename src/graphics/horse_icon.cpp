@@ -1,6 +1,7 @@
 // The game's icon: horse 1 of the monochrome display in its first gallop
 // position, on a black square.
 #include <algorithm>
+#include <cmath>
 
 #include "graphics/graphics.h"
 
@@ -34,8 +35,8 @@ std::vector<std::uint8_t> horseIcon(int size) {
     const double across = right - left + 1, down = (bottom - top + 1) * monoPixelHeight;
     // Each figure pixel covers at least one icon pixel, so that no stroke breaks.
     const double scale = (size - 2) / std::max(across, down);
-    const int offsetX = static_cast<int>((size - across * scale) / 2);
-    const int offsetY = static_cast<int>((size - down * scale) / 2);
+    const int offsetX = static_cast<int>(std::lround((size - across * scale) / 2));
+    const int offsetY = static_cast<int>(std::lround((size - down * scale) / 2));
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x) {
             if (figure.pixels[static_cast<std::size_t>(y * figure.width + x)] == 0) continue;

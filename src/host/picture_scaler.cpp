@@ -1,6 +1,8 @@
 #include "host/picture_scaler.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace hoofbeat {
 
@@ -36,7 +38,7 @@ std::vector<PictureScaler::Tap> PictureScaler::taps(int source, int target) {
     return result;
 }
 
-RowSpan PictureScaler::scale(const ScreenPicture& picture, bool cursorLit, int width, int height) {
+PixelRect PictureScaler::scale(const ScreenPicture& picture, bool cursorLit, int width, int height) {
     if (picture.width <= 0 || picture.height <= 0 || width <= 0 || height <= 0) return {};
     std::vector<std::uint8_t> source = picture.lit;
     if (cursorLit && picture.cursor) {
@@ -62,40 +64,56 @@ RowSpan PictureScaler::scale(const ScreenPicture& picture, bool cursorLit, int w
         shades_.resize(full + 1);
         for (int w = 0; w <= full; ++w) shades_[static_cast<std::size_t>(w)] = shade(ink_, w);
     }
-    // Which source rows differ from the picture scaled last.
-    std::vector<bool> changed(static_cast<std::size_t>(sourceHeight_), everything);
+    // Where each source row differs from the picture scaled last: its first
+    // changed column and one past its last; equal ends, nothing changed.
+    std::vector<std::pair<int, int>> changed(static_cast<std::size_t>(sourceHeight_),
+                                             everything ? std::pair{0, sourceWidth_} : std::pair{0, 0});
     if (!everything) {
-        const std::size_t rowBytes = static_cast<std::size_t>(sourceWidth_);
         for (int y = 0; y < sourceHeight_; ++y) {
-            const std::size_t at = static_cast<std::size_t>(y) * rowBytes;
-            changed[static_cast<std::size_t>(y)] =
-                !std::equal(source.begin() + static_cast<std::ptrdiff_t>(at),
-                            source.begin() + static_cast<std::ptrdiff_t>(at + rowBytes),
-                            source_.begin() + static_cast<std::ptrdiff_t>(at));
+            const auto row = static_cast<std::ptrdiff_t>(y) * sourceWidth_;
+            const auto now = source.begin() + row, before = source_.begin() + row;
+            const auto first = std::mismatch(now, now + sourceWidth_, before).first;
+            if (first == now + sourceWidth_) continue;
+            const auto last =
+                std::mismatch(std::make_reverse_iterator(now + sourceWidth_), std::make_reverse_iterator(first),
+                              std::make_reverse_iterator(before + sourceWidth_))
+                    .first;
+            changed[static_cast<std::size_t>(y)] = {static_cast<int>(first - now), static_cast<int>(last.base() - now)};
         }
     }
     source_ = std::move(source);
-    RowSpan span{height_, 0};
+    int top = height_, bottom = 0, left = width_, right = 0;
     for (int y = 0; y < height_; ++y) {
         const Tap& tap = down_[static_cast<std::size_t>(y)];
-        if (!changed[static_cast<std::size_t>(tap.first)] && !changed[static_cast<std::size_t>(tap.second)]) continue;
-        scaleRow(y);
-        span.first = std::min(span.first, y);
-        span.end = y + 1;
+        const auto [a0, a1] = changed[static_cast<std::size_t>(tap.first)];
+        const auto [b0, b1] = changed[static_cast<std::size_t>(tap.second)];
+        const int from = a0 < a1 ? (b0 < b1 ? std::min(a0, b0) : a0) : b0;
+        const int to = a0 < a1 ? (b0 < b1 ? std::max(a1, b1) : a1) : b1;
+        if (from >= to) continue;
+        // The window columns that show any of the changed picture pixels.
+        const int x0 = static_cast<int>(static_cast<long long>(from) * width_ / sourceWidth_);
+        const int x1 = std::min(width_, static_cast<int>(static_cast<long long>(to) * width_ / sourceWidth_) + 1);
+        scaleRow(y, x0, x1);
+        top = std::min(top, y);
+        bottom = y + 1;
+        left = std::min(left, x0);
+        right = std::max(right, x1);
     }
-    return span.empty() ? RowSpan{} : span;
+    if (top >= bottom) return {};
+    return {left, top, right - left, bottom - top};
 }
 
-void PictureScaler::scaleRow(int y) {
+void PictureScaler::scaleRow(int y, int from, int to) {
     const Tap& down = down_[static_cast<std::size_t>(y)];
     const std::uint8_t* upper = source_.data() + static_cast<std::size_t>(down.first * sourceWidth_);
     const std::uint8_t* lower = source_.data() + static_cast<std::size_t>(down.second * sourceWidth_);
     std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
     const int upperWeight = full - down.weight;
-    for (const Tap& across : across_) {
+    for (int x = from; x < to; ++x) {
+        const Tap& across = across_[static_cast<std::size_t>(x)];
         const int left = (upper[across.first] != 0 ? upperWeight : 0) + (lower[across.first] != 0 ? down.weight : 0);
         const int right = (upper[across.second] != 0 ? upperWeight : 0) + (lower[across.second] != 0 ? down.weight : 0);
-        *out++ = shades_[static_cast<std::size_t>((left * (full - across.weight) + right * across.weight) / full)];
+        out[x] = shades_[static_cast<std::size_t>((left * (full - across.weight) + right * across.weight) / full)];
     }
 }
 

@@ -6,12 +6,6 @@
 
 namespace hoofbeat {
 
-// The rows of a scaled picture that changed, first to last + 1; empty when none.
-struct RowSpan {
-    int first = 0, end = 0;
-    bool empty() const { return end <= first; }
-};
-
 // The screen picture at the size of its 4:3 box in a window, sharp and
 // smooth at once (the sharp form of bilinear scaling): each picture pixel
 // covers as many whole window pixels as fit, across and down apart (the
@@ -22,8 +16,9 @@ struct RowSpan {
 class PictureScaler {
 public:
     // Scales the picture (its cursor lit or not) to width x height;
-    // ARGB pixels, opaque. What changed since the last call.
-    RowSpan scale(const ScreenPicture& picture, bool cursorLit, int width, int height);
+    // ARGB pixels, opaque. Where they changed since the last call (no width
+    // when nothing did).
+    PixelRect scale(const ScreenPicture& picture, bool cursorLit, int width, int height);
     const std::vector<std::uint32_t>& pixels() const { return pixels_; }
     int width() const { return width_; }
     int height() const { return height_; }
@@ -35,7 +30,7 @@ private:
         int weight;  // of the second, 0 to 256
     };
     static std::vector<Tap> taps(int source, int target);
-    void scaleRow(int y);
+    void scaleRow(int y, int from, int to);
 
     int width_ = 0, height_ = 0;
     int sourceWidth_ = 0, sourceHeight_ = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <random>
 
 namespace hoofbeat {
 namespace {
@@ -74,41 +75,64 @@ TEST(PictureScaler, EachPixelIsNearestItsOwnColourAtItsCentre) {
     }
 }
 
-TEST(PictureScaler, OnlyTheRowsAChangeReachesAreWorkedOutAgain) {
+TEST(PictureScaler, OnlyThePixelsAChangeReachesAreWorkedOutAgain) {
     PictureScaler scaler;
     ScreenPicture picture = strokes(640, 200, 4);
-    const RowSpan all = scaler.scale(picture, false, 1280, 960);
-    EXPECT_EQ(all.first, 0);
-    EXPECT_EQ(all.end, 960);
-    EXPECT_TRUE(scaler.scale(picture, false, 1280, 960).empty());  // nothing changed: nothing to draw
+    EXPECT_EQ(scaler.scale(picture, false, 1280, 960), (PixelRect{0, 0, 1280, 960}));
+    EXPECT_EQ(scaler.scale(picture, false, 1280, 960).width, 0);  // nothing changed: nothing to draw
 
     picture.lit[static_cast<std::size_t>(100 * 640 + 10)] ^= 1;  // one pixel of row 100
     const std::vector<std::uint32_t> before = scaler.pixels();
-    const RowSpan changed = scaler.scale(picture, false, 1280, 960);
-    // Row 100 covers window rows 480 to 484; bilinear edges reach one row further each way.
-    EXPECT_GE(changed.first, 479);
-    EXPECT_LE(changed.first, 480);
-    EXPECT_GE(changed.end, 485);
-    EXPECT_LE(changed.end, 486);
+    const PixelRect changed = scaler.scale(picture, false, 1280, 960);
+    // Row 100 covers window rows 480 to 484, column 10 window columns 20 and
+    // 21; the column after them, which may straddle, is worked out again too.
+    EXPECT_EQ(changed, (PixelRect{20, 480, 3, 5}));
     for (int y = 0; y < 960; ++y) {
-        if (y >= changed.first && y < changed.end) continue;
-        for (int x = 0; x < 1280; ++x)
-            ASSERT_EQ(scaler.pixels()[static_cast<std::size_t>(y * 1280 + x)],
-                      before[static_cast<std::size_t>(y * 1280 + x)]);
+        for (int x = 0; x < 1280; ++x) {
+            const bool inside =
+                x >= changed.x && x < changed.x + changed.width && y >= changed.y && y < changed.y + changed.height;
+            if (!inside) {
+                ASSERT_EQ(scaler.pixels()[static_cast<std::size_t>(y * 1280 + x)],
+                          before[static_cast<std::size_t>(y * 1280 + x)])
+                    << x << "," << y;
+            }
+        }
     }
-    // The row as a whole scaling would make it.
+    // What a whole scaling of the new picture would make.
     PictureScaler fresh;
     fresh.scale(picture, false, 1280, 960);
     EXPECT_EQ(scaler.pixels(), fresh.pixels());
 
     // A blinking cursor lights its cell's lines, and dark again leaves no trace.
     picture.cursor = PixelRect{80, 190, 8, 2};
-    const RowSpan lit = scaler.scale(picture, true, 1280, 960);
-    EXPECT_FALSE(lit.empty());
+    const PixelRect lit = scaler.scale(picture, true, 1280, 960);
+    EXPECT_GT(lit.width, 0);
     EXPECT_GT(level(scaler, 84 * 2, 191 * 960 / 200 + 2), 127);
-    const RowSpan dark = scaler.scale(picture, false, 1280, 960);
-    EXPECT_EQ(dark.first, lit.first);
+    EXPECT_EQ(scaler.scale(picture, false, 1280, 960), lit);
     EXPECT_EQ(scaler.pixels(), fresh.pixels());
+}
+
+TEST(PictureScaler, WorkingOutOnlyTheChangesMakesWhatAWholeScalingMakes) {
+    std::mt19937 random(11);
+    for (Size picture : pictures) {
+        for (Size box : boxes) {
+            SCOPED_TRACE(testing::Message()
+                         << picture.width << "x" << picture.height << " in " << box.width << "x" << box.height);
+            ScreenPicture source = strokes(picture.width, picture.height, 7);
+            PictureScaler scaler;
+            scaler.scale(source, false, box.width, box.height);
+            for (int round = 0; round < 5; ++round) {
+                // A few pixels anywhere, and a run of them, as a moving figure changes.
+                for (int i = 0; i < 6; ++i) source.lit[random() % source.lit.size()] ^= 1;
+                const std::size_t run = random() % (source.lit.size() - 40);
+                for (std::size_t i = run; i < run + 40; ++i) source.lit[i] ^= 1;
+                scaler.scale(source, false, box.width, box.height);
+                PictureScaler fresh;
+                fresh.scale(source, false, box.width, box.height);
+                ASSERT_EQ(scaler.pixels(), fresh.pixels()) << "round " << round;
+            }
+        }
+    }
 }
 
 }  // namespace

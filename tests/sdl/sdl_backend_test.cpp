@@ -32,7 +32,7 @@ std::unique_ptr<SdlBackend> openHeadless(const std::filesystem::path& soundFile)
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", soundFile.c_str(), 1);
-    // A buffer of 10.7 ms every 8 ms: a device that runs fast shows whether
+    // A buffer of 21.3 ms every 8 ms: a device that runs fast shows whether
     // the game's clock keeps to the stream rather than to the wall.
     setenv("SDL_DISKAUDIODELAY", "8", 1);
     // A message box must not find a real desktop and wait there for a click.
@@ -78,10 +78,15 @@ struct WindowPixels {
 
 WindowPixels readWindow() {
     WindowPixels pixels;
-    SDL_Renderer* renderer = SDL_GetRenderer(gameWindow());
-    SDL_GetRendererOutputSize(renderer, &pixels.width, &pixels.height);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(SDL_GetWindowSurface(gameWindow()), SDL_PIXELFORMAT_ARGB8888, 0);
+    pixels.width = argb->w;
+    pixels.height = argb->h;
     pixels.argb.resize(static_cast<std::size_t>(pixels.width * pixels.height));
-    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.argb.data(), pixels.width * 4);
+    for (int y = 0; y < argb->h; ++y)
+        std::memcpy(pixels.argb.data() + static_cast<std::size_t>(y * pixels.width),
+                    static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
+                    static_cast<std::size_t>(pixels.width) * 4);
+    SDL_FreeSurface(argb);
     return pixels;
 }
 
@@ -114,7 +119,7 @@ std::vector<ScheduledNote> soundingEntries(const Platform& platform) {
 
 TEST_F(SdlMachine, SpeakerPlaysTheMusicQueueOnTheGameClock) {
     ASSERT_TRUE(backend);
-    // The device renders one buffer of about 11 ms ahead of what is heard.
+    // The device renders one buffer of about 21 ms ahead of what is heard.
     const double buffer = backend->audioBufferSeconds();
     EXPECT_DOUBLE_EQ(buffer, static_cast<double>(SdlAudio::requestedBufferSamples) / rate);
 

@@ -19,7 +19,9 @@ namespace hoofbeat {
 class SdlAudio {
 public:
     static constexpr int requestedRate = 48000;
-    static constexpr int requestedBufferSamples = 512;  // about 11 ms
+    // About 21 ms: the sound trails the picture by no more than that, and the
+    // audio thread wakes half as often as for a buffer of 11 ms.
+    static constexpr int requestedBufferSamples = 1024;
     static constexpr double idleSeconds = 1.0;
 
     SdlAudio();  // initialises SDL's audio part and opens the device, or nothing sounds

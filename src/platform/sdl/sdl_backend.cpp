@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <thread>
 
 #include "host/local_time.h"
 #include "host/printer_file.h"
@@ -116,8 +118,15 @@ double SdlBackend::now() { return audio_->now(); }
 void SdlBackend::sleepUntil(double time) {
     presentShown();
     for (double left = time - now(); left > 0; left = time - now()) {
-        const int ms = static_cast<int>(std::ceil(left * 1000));
-        handleEvents(std::clamp(ms, 1, std::min(longestSleepMs, msUntilBlink())));
+        // Whole milliseconds waiting for events, then the last fraction in
+        // short sleeps: a pause ends within a fraction of a millisecond.
+        const int ms = static_cast<int>(left * 1000);
+        if (ms >= 1) {
+            handleEvents(std::min({ms, longestSleepMs, msUntilBlink()}));
+        } else {
+            handleEvents(0);
+            std::this_thread::sleep_for(std::chrono::microseconds(std::max(50, static_cast<int>(left * 1e6))));
+        }
     }
 }
 
@@ -131,7 +140,10 @@ std::optional<unsigned char> SdlBackend::takeKey() {
     return key;
 }
 
-void SdlBackend::show(const ScreenView& screen) { picture_ = pictureOf(screen); }
+void SdlBackend::show(const ScreenView& screen) {
+    picture_ = pictureOf(screen);
+    pictureNew_ = true;
+}
 
 void SdlBackend::sound(const ScheduledNote& note) { audio_->sound(note); }
 
@@ -167,7 +179,10 @@ void SdlBackend::handleEvents(int timeoutMs) {
 
 void SdlBackend::presentShown(bool again) {
     if (picture_.width == 0) return;
-    if (picture_.cursor) cursorLit_ = cursorPhaseLit();
+    const bool lit = picture_.cursor && cursorPhaseLit();
+    if (!again && !pictureNew_ && lit == cursorLit_) return;
+    cursorLit_ = lit;
+    pictureNew_ = false;
     window_->present(picture_, cursorLit_, again);
 }
 

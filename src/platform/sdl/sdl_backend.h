@@ -53,6 +53,7 @@ private:
     std::unique_ptr<SdlAudio> audio_;
     std::deque<unsigned char> keys_;  // typed ahead, as the keyboard buffer holds them
     ScreenPicture picture_;           // as last shown
+    bool pictureNew_ = false;         // shown since it was last put on the window
     bool cursorLit_ = false;
 };
 

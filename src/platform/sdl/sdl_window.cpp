@@ -35,10 +35,9 @@ bool graphicsCardPresent() {
 
 std::unique_ptr<SdlWindow> SdlWindow::open(std::string& error) {
     // A player who names a renderer gets it.
-    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && !graphicsCardPresent()) {
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
+    const bool renderer = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr || graphicsCardPresent();
+    // The window's surface itself, not a texture of some renderer standing in for it.
+    if (!renderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int width = 0, height = 0;
     startingSize(width, height);
     SDL_Window* window = SDL_CreateWindow("HOOFBEAT", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -48,22 +47,67 @@ std::unique_ptr<SdlWindow> SdlWindow::open(std::string& error) {
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, smallestWidth, smallestHeight);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer == nullptr) {
+    if (!renderer) {
+        if (SDL_GetWindowSurface(window) == nullptr) {
+            error = SDL_GetError();
+            SDL_DestroyWindow(window);
+            return nullptr;
+        }
+        return std::unique_ptr<SdlWindow>(new SdlWindow(window, nullptr));
+    }
+    SDL_Renderer* made = SDL_CreateRenderer(window, -1, 0);
+    if (made == nullptr) {
         error = SDL_GetError();
         SDL_DestroyWindow(window);
         return nullptr;
     }
-    return std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer));
+    return std::unique_ptr<SdlWindow>(new SdlWindow(window, made));
 }
 
 SdlWindow::~SdlWindow() {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    SDL_DestroyRenderer(renderer_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
 }
 
 void SdlWindow::present(const ScreenPicture& picture, bool cursorLit, bool again) {
+    if (renderer_ == nullptr) {
+        presentOnSurface(picture, cursorLit, again);
+    } else {
+        presentWithRenderer(picture, cursorLit, again);
+    }
+}
+
+void SdlWindow::presentOnSurface(const ScreenPicture& picture, bool cursorLit, bool again) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one once the window's size changed
+    if (surface == nullptr) return;
+    if (surface != surface_) {
+        surface_ = surface;
+        again = true;
+    }
+    const PixelRect box = letterbox(surface->w, surface->h);
+    if (box.width <= 0 || box.height <= 0) return;
+    const PixelRect changed = scaler_.scale(picture, cursorLit, box.width, box.height);
+    if (changed.width <= 0 && !again) return;
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(scaler_.pixels().data()), box.width, box.height, 32,
+        box.width * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+    if (scaled == nullptr) return;
+    if (again) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        SDL_Rect target{box.x, box.y, box.width, box.height};
+        SDL_BlitSurface(scaled, nullptr, surface, &target);
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        SDL_Rect from{changed.x, changed.y, changed.width, changed.height};
+        SDL_Rect target{box.x + changed.x, box.y + changed.y, changed.width, changed.height};
+        SDL_BlitSurface(scaled, &from, surface, &target);
+        SDL_UpdateWindowSurfaceRects(window_, &target, 1);
+    }
+    SDL_FreeSurface(scaled);
+}
+
+void SdlWindow::presentWithRenderer(const ScreenPicture& picture, bool cursorLit, bool again) {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     const PixelRect box = letterbox(width, height);
@@ -77,14 +121,15 @@ void SdlWindow::present(const ScreenPicture& picture, bool cursorLit, bool again
         textureHeight_ = box.height;
         again = true;
     }
-    const RowSpan changed = scaler_.scale(picture, cursorLit, box.width, box.height);
-    if (changed.empty() && !again) return;
-    if (!changed.empty()) {
-        const SDL_Rect rows{0, changed.first, box.width, changed.end - changed.first};
-        SDL_UpdateTexture(
-            texture_, &rows,
-            scaler_.pixels().data() + static_cast<std::size_t>(changed.first) * static_cast<std::size_t>(box.width),
-            box.width * static_cast<int>(sizeof(std::uint32_t)));
+    const PixelRect changed = scaler_.scale(picture, cursorLit, box.width, box.height);
+    if (changed.width <= 0 && !again) return;
+    if (changed.width > 0) {
+        const SDL_Rect rect{changed.x, changed.y, changed.width, changed.height};
+        SDL_UpdateTexture(texture_, &rect,
+                          scaler_.pixels().data() +
+                              static_cast<std::size_t>(changed.y) * static_cast<std::size_t>(box.width) +
+                              static_cast<std::size_t>(changed.x),
+                          box.width * static_cast<int>(sizeof(std::uint32_t)));
     }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);

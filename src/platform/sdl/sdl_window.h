@@ -14,6 +14,10 @@ namespace hoofbeat {
 
 // The one window "HOOFBEAT": the screen picture scaled sharp and smooth to a
 // 4:3 box (PictureScaler), letterboxed in whatever shape the window has.
+// Without a graphics card the scaled pixels go straight to the window's own
+// surface, only where they changed: the cheapest way for a picture this
+// size. With one, or when the player names a renderer, they go through an
+// SDL renderer and its texture.
 class SdlWindow {
 public:
     // The smallest window: the monochrome display's 720 pixels across at 4:3,
@@ -38,9 +42,12 @@ public:
 
 private:
     SdlWindow(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+    void presentOnSurface(const ScreenPicture& picture, bool cursorLit, bool again);
+    void presentWithRenderer(const ScreenPicture& picture, bool cursorLit, bool again);
 
     SDL_Window* window_;
-    SDL_Renderer* renderer_;
+    SDL_Renderer* renderer_;          // none: the window's surface is drawn on
+    SDL_Surface* surface_ = nullptr;  // the window's surface as last drawn on
     SDL_Texture* texture_ = nullptr;  // the box, at the window's pixels
     int textureWidth_ = 0, textureHeight_ = 0;
     PictureScaler scaler_;
