@@ -25,13 +25,26 @@ for i, x in enumerate(samples):
         quiet = 0
     else:
         quiet += 1
-# The step tones last half a tick (140 Hz) and a quarter (110 Hz).
-steps = [b for b in bursts if 0.010 * RATE <= b[1] - b[0] <= 0.035 * RATE]
+# The step tones last half a tick (140 Hz) and a quarter (110 Hz); the
+# course is the longest chain of them less than 1.5 s apart (a tune's notes
+# may now and then last as long as one).
+def step_tone(burst):
+    length = (burst[1] - burst[0]) / RATE
+    return any(abs(length - ticks * TICK) < 0.003 for ticks in (0.5, 0.25))
+
+
+chains, chain = [], []
+for burst in bursts:
+    if step_tone(burst) and (not chain or burst[0] - chain[-1][0] < 1.5 * RATE):
+        chain.append(burst)
+        continue
+    chains.append(chain)
+    chain = [burst] if step_tone(burst) else []
+chains.append(chain)
+steps = max(chains, key=len)
 errors = []
 for a, b in zip(steps, steps[1:]):
     interval = (b[0] - a[0]) / RATE
-    if interval > 1.5:
-        continue
     ticks = round(interval / TICK)
     errors.append((interval - ticks * TICK) * 1000)
 if not errors:

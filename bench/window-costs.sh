@@ -71,7 +71,7 @@ for ((run = 1; run <= runs; run++)); do
     window=$(xdotool search --name HOOFBEAT | head -1)
     type_keys "$window" "$keys"
     : >"$work/cpu.log"
-    for _ in $(seq 240); do
+    for _ in $(seq 320); do  # 80 s: the race and its course run about 50 s after the keys
         echo "$(date +%s%N) $(cpu_ns "$pid")" >>"$work/cpu.log"
         sleep 0.25
     done

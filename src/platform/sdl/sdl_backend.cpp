@@ -26,10 +26,11 @@ namespace {
 constexpr double cursorBlinkSeconds = 16.0 / 60.0;
 // Waits without a blinking cursor still wake now and then, to close an idle sound device.
 constexpr int idleWaitMs = 500;
-// The clock follows the sound device, not the wall: a pause sleeps in slices
-// this short, so that a device running a little fast or slow cannot make it
-// overshoot by more than a fraction of one.
-constexpr int longestSleepMs = 20;
+// The clock follows the sound device, not the wall: a pause sleeps for most
+// of what is left, at most this long, then looks again, so that a device
+// running a little fast or slow cannot make it overshoot.
+constexpr int longestSleepMs = 100;
+constexpr double shareOfWhatIsLeft = 0.9;
 constexpr const char* printerFile = "printer.txt";
 
 bool cursorPhaseLit() { return std::fmod(wallSeconds(), 2 * cursorBlinkSeconds) < cursorBlinkSeconds; }
@@ -43,7 +44,14 @@ struct sigaction sdlInterrupt {
 void noteSignal(int signal) {
     caughtSignal = signal;
     const struct sigaction& sdl = signal == SIGINT ? sdlInterrupt : sdlTerminate;
-    if (sdl.sa_handler != SIG_DFL && sdl.sa_handler != SIG_IGN && sdl.sa_handler != nullptr) sdl.sa_handler(signal);
+    if (sdl.sa_handler == SIG_IGN) return;
+    if (sdl.sa_handler != SIG_DFL && sdl.sa_handler != nullptr) {
+        sdl.sa_handler(signal);
+        return;
+    }
+    // SDL was told to keep out of signals: the signal ends the program as it would have.
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
 void watchSignals() {
@@ -120,7 +128,7 @@ void SdlBackend::sleepUntil(double time) {
     for (double left = time - now(); left > 0; left = time - now()) {
         // Whole milliseconds waiting for events, then the last fraction in
         // short sleeps: a pause ends within a fraction of a millisecond.
-        const int ms = static_cast<int>(left * 1000);
+        const int ms = static_cast<int>(left * shareOfWhatIsLeft * 1000);
         if (ms >= 1) {
             handleEvents(std::min({ms, longestSleepMs, msUntilBlink()}));
         } else {

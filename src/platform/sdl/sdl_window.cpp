@@ -81,8 +81,10 @@ void SdlWindow::present(const ScreenPicture& picture, bool cursorLit, bool again
 void SdlWindow::presentOnSurface(const ScreenPicture& picture, bool cursorLit, bool again) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one once the window's size changed
     if (surface == nullptr) return;
-    if (surface != surface_) {
+    if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
         surface_ = surface;
+        surfaceWidth_ = surface->w;
+        surfaceHeight_ = surface->h;
         again = true;
     }
     const PixelRect box = letterbox(surface->w, surface->h);

@@ -48,6 +48,7 @@ private:
     SDL_Window* window_;
     SDL_Renderer* renderer_;          // none: the window's surface is drawn on
     SDL_Surface* surface_ = nullptr;  // the window's surface as last drawn on
+    int surfaceWidth_ = 0, surfaceHeight_ = 0;
     SDL_Texture* texture_ = nullptr;  // the box, at the window's pixels
     int textureWidth_ = 0, textureHeight_ = 0;
     PictureScaler scaler_;
