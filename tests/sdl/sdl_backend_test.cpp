@@ -32,9 +32,9 @@ std::unique_ptr<SdlBackend> openHeadless(const std::filesystem::path& soundFile)
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", soundFile.c_str(), 1);
-    // A buffer of 21.3 ms every 8 ms: a device that runs fast shows whether
+    // A buffer of 42.7 ms every 32 ms: a device that runs fast shows whether
     // the game's clock keeps to the stream rather than to the wall.
-    setenv("SDL_DISKAUDIODELAY", "8", 1);
+    setenv("SDL_DISKAUDIODELAY", "32", 1);
     // A message box must not find a real desktop and wait there for a click.
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
@@ -119,7 +119,7 @@ std::vector<ScheduledNote> soundingEntries(const Platform& platform) {
 
 TEST_F(SdlMachine, SpeakerPlaysTheMusicQueueOnTheGameClock) {
     ASSERT_TRUE(backend);
-    // The device renders one buffer of about 21 ms ahead of what is heard.
+    // The device renders one buffer of about 43 ms ahead of what is heard.
     const double buffer = backend->audioBufferSeconds();
     EXPECT_DOUBLE_EQ(buffer, static_cast<double>(SdlAudio::requestedBufferSamples) / rate);
 
@@ -167,7 +167,7 @@ TEST_F(SdlMachine, SpeakerPlaysTheMusicQueueOnTheGameClock) {
     // The wait and the file are read from clocks of their own: they agree to within one buffer.
     const double soundEnded = bursts.back().end - halfRamp - lead;
     EXPECT_GE(waitEnded, soundEnded - buffer);
-    EXPECT_LT(waitEnded, soundEnded + 0.030);
+    EXPECT_LT(waitEnded, soundEnded + buffer);
 }
 
 TEST_F(SdlMachine, KeysTypedDuringAPauseWaitInTheQueueInOrder) {

@@ -19,9 +19,10 @@ namespace hoofbeat {
 class SdlAudio {
 public:
     static constexpr int requestedRate = 48000;
-    // About 21 ms: the sound trails the picture by no more than that, and the
-    // audio thread wakes half as often as for a buffer of 11 ms.
-    static constexpr int requestedBufferSamples = 1024;
+    // About 43 ms: the sound trails the picture by no more than that, and the
+    // audio thread, which costs most of a race's CPU, wakes a quarter as
+    // often as for a buffer of 11 ms.
+    static constexpr int requestedBufferSamples = 2048;
     static constexpr double idleSeconds = 1.0;
 
     SdlAudio();  // initialises SDL's audio part and opens the device, or nothing sounds

@@ -124,7 +124,8 @@ SdlBackend::~SdlBackend() {
 double SdlBackend::now() { return audio_->now(); }
 
 void SdlBackend::sleepUntil(double time) {
-    presentShown();
+    // Keys and window events are taken even when drawing took the whole pause.
+    handleEvents(0);
     for (double left = time - now(); left > 0; left = time - now()) {
         // Whole milliseconds waiting for events, then the last fraction in
         // short sleeps: a pause ends within a fraction of a millisecond.
