@@ -15,7 +15,7 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: hoofbeat-sim [--time S] [--date MM-DD-YYYY] [--keys FILE] [--trace FILE] [--frames DIR] "
+    "usage: hoofbeat-sim [--time S] [--date MM-DD-YYYY] [--keys FILE] [--trace FILE] [--no-trace] [--frames DIR] "
     "[--printer-fail N[,N...]]";
 
 [[noreturn]] void badOptions(const std::string& why) {
@@ -23,10 +23,11 @@ constexpr const char* usage =
     std::exit(2);
 }
 
+// A plain decimal number: digits, then a point and digits if any.
 double parseTime(const std::string& text) {
-    char* end = nullptr;
-    double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !(value >= 0 && value < 86400)) badOptions("bad --time: " + text);
+    if (!std::regex_match(text, std::regex("[0-9]+(\\.[0-9]+)?"))) badOptions("bad --time: " + text);
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (!(value < 86400)) badOptions("bad --time: " + text);
     return value;
 }
 
@@ -61,8 +62,13 @@ int main(int argc, char** argv) {
     hoofbeat::VirtualMachineSetup setup;
     std::string keysFile = "-";
     std::string traceFile;
+    bool noTrace = false;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
+        if (option == "--no-trace") {
+            noTrace = true;
+            continue;
+        }
         if (i + 1 >= argc) badOptions("missing value for " + option);
         std::string value = argv[++i];
         if (option == "--time") {
@@ -91,7 +97,11 @@ int main(int argc, char** argv) {
 
     std::ofstream traceOut;
     std::ostream* trace = &std::cout;
-    if (!traceFile.empty()) {
+    // A trace nobody reads is not built at all.
+    std::error_code notNull;
+    if (noTrace || (!traceFile.empty() && std::filesystem::canonical(traceFile, notNull) == "/dev/null")) {
+        trace = nullptr;
+    } else if (!traceFile.empty()) {
         traceOut.open(traceFile, std::ios::binary | std::ios::trunc);
         if (!traceOut) badOptions("cannot write --trace file: " + traceFile);
         trace = &traceOut;

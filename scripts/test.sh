@@ -1,21 +1,31 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once as released (warnings as
-# errors, then the Debian package installed and started), once under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Both run even when the
-# first fails; the command fails if either did.
-set -uo pipefail
+# errors), once under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# Debian package installed and started, and the web page in headless
+# Chromium. Every run happens even when one before it fails; the status says
+# whether any did.
+set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh || exit 1
+bash scripts/install-deps.sh test web browser
 failed=()
 for preset in ci sanitize; do
-    if ! { cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" &&
-        ctest --preset "$preset" -j "$(nproc)"; }; then
+    if ! { bash scripts/configure.sh "$preset" && cmake --build --preset "$preset" && ctest --preset "$preset" -j "$(nproc)"; }; then
         failed+=("$preset")
-    elif [ "$preset" = ci ] && ! bash tests/package-test.sh build/ci; then
-        failed+=("package")
     fi
 done
-if [ ${#failed[@]} -gt 0 ]; then
-    echo "FAILED: ${failed[*]}"
+# The Debian package: built from the ci build, installed, started on a
+# virtual display to its first screen, and removed.
+if ! bash tests/package-test.sh build/ci; then
+    failed+=(package)
+fi
+# The web page: built with Emscripten, then played in headless Chromium
+# beside hoofbeat-sim.
+if ! { bash scripts/web.sh --build-only &&
+    (cd tests/web && npm ci --prefer-offline --no-audit --no-fund --loglevel=error) &&
+    node tests/web/play_test.mjs build/web/site build/ci/hoofbeat-sim; }; then
+    failed+=(web)
+fi
+if [ ${#failed[@]} -ne 0 ]; then
+    echo "test.sh: failed: ${failed[*]}" >&2
     exit 1
 fi
