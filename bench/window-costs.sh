@@ -47,7 +47,8 @@ type_keys() {
 # The whole CPU time of a process, all its threads, in nanoseconds.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s}'; }
 
-keys=$(bash "$here/whole-card-keys.sh" 1 1 | head -c 82; echo .)  # to the results board of one race
+# To the results board of one race; DISPLAY here is the card's answer, the colour display.
+keys=$(DISPLAY=c bash "$here/whole-card-keys.sh" 1 1 | head -c 82; echo .)
 keys=${keys%.}
 for ((run = 1; run <= runs; run++)); do
     rm -rf "$work/run" && mkdir "$work/run" && cp "$game" "$work/run/hoofbeat"
