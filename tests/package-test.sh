@@ -11,7 +11,10 @@ work=$(mktemp -d)
 game_pid=""
 xvfb_pid=""
 cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+    if [ -n "$game_pid" ]; then
+        kill "$game_pid" 2>/dev/null || true
+        wait "$game_pid" 2>/dev/null || true
+    fi
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     if dpkg-query -W -f='${Status}' hoofbeat 2>/dev/null | grep -q "install ok installed"; then
         "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 remove -y -qq hoofbeat >/dev/null
@@ -22,7 +25,11 @@ trap cleanup EXIT
 
 (cd "$build" && cpack -G DEB -B "$work/package" >/dev/null)
 deb=$(ls "$work"/package/hoofbeat_*.deb)
-dpkg-deb --contents "$deb" | grep -q './usr/share/applications/hoofbeat.desktop'
+contents=$(dpkg-deb --contents "$deb")
+for file in bin/hoofbeat share/applications/hoofbeat.desktop share/icons/hicolor/64x64/apps/hoofbeat.png \
+    share/man/man6/hoofbeat.6; do
+    grep -q "\./usr/$file\$" <<<"$contents" || { echo "the package lacks /usr/$file"; exit 1; }
+done
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq "$deb" >/dev/null
 desktop-file-validate /usr/share/applications/hoofbeat.desktop
 /usr/bin/hoofbeat --version
@@ -46,4 +53,10 @@ done
 kill -0 "$game_pid"
 [ "$lit" -gt 1000 ] || { echo "no first screen (lit pixels: $lit)"; cat "$work/game.log"; exit 1; }
 [ -f "$work/data/hoofbeat/hoofbeat" ] || { echo "the installed game made no game folder"; exit 1; }
+# Told to terminate, it ends with the conventional status.
+kill "$game_pid"
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" -eq 143 ] || { echo "the game ended with status $status on SIGTERM, not 143"; cat "$work/game.log"; exit 1; }
 echo "installed game showed its first screen ($lit lit pixels); files in \$XDG_DATA_HOME/hoofbeat"
