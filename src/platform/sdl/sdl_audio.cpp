@@ -1,9 +1,11 @@
 #include "platform/sdl/sdl_audio.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "host/local_time.h"
 #include "platform/sdl/quiet_standard_error.h"
+#include "platform/sdl/sdl_sound_device.h"
 
 namespace hoofbeat {
 
@@ -63,6 +65,16 @@ void SdlAudio::closeDevice() {
     std::lock_guard lock(mutex_);
     device_ = 0;
     clock_.streamStopped(wallSeconds());
+}
+
+std::unique_ptr<SoundDevice> openSdlSoundDevice() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetMainReady();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    std::atexit(SDL_Quit);
+    auto audio = std::make_unique<SdlAudio>();
+    if (audio->bufferSeconds() == 0) return nullptr;  // no device opened
+    return audio;
 }
 
 double SdlAudio::now() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/audio_clock.h"
+#include "host/sound_device.h"
 #include "host/speaker.h"
 #include "platform/music_queue.h"
 
@@ -16,7 +17,7 @@ namespace hoofbeat {
 // costs nothing), and the next note opens it again; meanwhile the clock runs
 // on with the system clock. Without an audio device nothing sounds and the
 // clock runs in real time. Usable on its own: it needs only SDL's audio part.
-class SdlAudio {
+class SdlAudio final : public SoundDevice {
 public:
     static constexpr int requestedRate = 48000;
     // About 43 ms: the sound trails the picture by no more than that, and the
@@ -26,17 +27,16 @@ public:
     static constexpr double idleSeconds = 1.0;
 
     SdlAudio();  // initialises SDL's audio part and opens the device, or nothing sounds
-    ~SdlAudio();
+    ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    double now();
-    void sound(const ScheduledNote& note);
+    double now() override;
+    void sound(const ScheduledNote& note) override;
     // Closes the device when it has been idle long enough; call it now and then.
     void rest();
     // Why nothing sounds, when no device could be opened; empty otherwise.
     const std::string& silentReason() const { return silentReason_; }
-    bool deviceOpen() const { return device_ != 0; }
     // How much sound one callback renders ahead: the device's buffer, in
     // seconds; 0 without a device.
     double bufferSeconds() const;
