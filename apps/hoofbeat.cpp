@@ -1,52 +1,81 @@
 // The game in a window: the SDL machine under the same game as hoofbeat-sim.
-// It keeps its files, and the journal of its games, in the folder that holds it.
+// It keeps its files, and the journal of its games, in the game's folder.
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "core/game.h"
+#include "graphics/graphics.h"
 #include "host/game_folder.h"
 #include "host/game_journal.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
 
-constexpr const char* usage =
-    "usage: hoofbeat               a new game\n"
-    "       hoofbeat --resume [FILE]  the unfinished game of a journal (journal.hbj) taken up again\n"
-    "       hoofbeat --replay FILE    a journal played back; Escape stops it";
+constexpr const char* usage = "usage: hoofbeat [--help] [--version] [--resume [FILE] | --replay FILE]";
+constexpr int iconSize = 64;
+
+struct StartOptions {
+    hoofbeat::JournalStart start = hoofbeat::JournalStart::NewGame;
+    std::string journal;  // as named, from the folder the player is in
+};
+
+[[noreturn]] void refuse(std::string_view why) {
+    std::cerr << "hoofbeat: " << why << '\n' << usage << '\n';
+    std::exit(2);
+}
+
+// Answers an option that ends the program, refuses a wrong one; returns how
+// the game is to start.
+StartOptions takeOptions(int argc, char** argv) {
+    StartOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view option = argv[i];
+        if (option == "--help") {
+            std::cout << usage << "\n\n"
+                      << "HOOFBEAT, a horse-race betting game for one to ten players, in a window.\n"
+                      << "  --help           show this and end\n"
+                      << "  --version        show the version and end\n"
+                      << "  --resume [FILE]  take up the unfinished game of a journal (journal.hbj)\n"
+                      << "  --replay FILE    play a journal back; Escape stops it\n";
+            std::exit(0);
+        }
+        if (option == "--version") {
+            std::cout << "hoofbeat " << HOOFBEAT_VERSION << '\n';
+            std::exit(0);
+        }
+        if (option != "--resume" && option != "--replay") refuse("unknown option: " + std::string(option));
+        if (options.start != hoofbeat::JournalStart::NewGame) refuse("one of --resume and --replay");
+        options.start = option == "--resume" ? hoofbeat::JournalStart::Resume : hoofbeat::JournalStart::Replay;
+        if (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--") {
+            options.journal = std::filesystem::absolute(argv[++i]).string();
+        } else if (options.start == hoofbeat::JournalStart::Replay) {
+            refuse("--replay needs a journal");
+        }
+    }
+    return options;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace hoofbeat;
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    JournalStart start = JournalStart::NewGame;
-    std::string file;
-    if (!args.empty() && args[0] == "--resume" && args.size() <= 2) {
-        start = JournalStart::Resume;
-        if (args.size() == 2) file = std::filesystem::absolute(args[1]).string();
-    } else if (!args.empty() && args[0] == "--replay" && args.size() == 2) {
-        start = JournalStart::Replay;
-        file = std::filesystem::absolute(args[1]).string();
-    } else if (!args.empty()) {
-        std::cerr << usage << '\n';
-        return 2;
-    }
-
-    changeToProgramFolder();
-    GameJournal journal("hoofbeat", start, file);
+    const StartOptions options = takeOptions(argc, argv);
+    const std::string folderTrouble = changeToGameFolder();
+    if (!folderTrouble.empty()) std::cerr << "hoofbeat: " << folderTrouble << '\n';
+    GameJournal journal("hoofbeat", options.start, options.journal);
     if (const std::optional<std::string> report = journal.prepare()) failStart(*report);
     std::string error;
     std::unique_ptr<SdlBackend> window = SdlBackend::open(error);
     if (!window) {
         journal.abandon();
-        failStart("hoofbeat: cannot open the window: " + error);
+        failStart("hoofbeat: cannot open a window: " + error);
     }
-    if (start == JournalStart::Replay) window->endOnEscape();
+    window->setIcon(horseIcon(iconSize), iconSize);
+    if (options.start == JournalStart::Replay) window->endOnEscape();
     Platform platform = makePlatform(journal.machineOver(*window));
     journal.attach(platform);
     auto game = std::make_unique<Game>(platform);

@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
     if (start != hoofbeat::JournalStart::NewGame && (setup.timeOfDay || setup.date))
         badOptions("the time of day and the date come from the journal");
 
-    hoofbeat::changeToProgramFolder();
+    const std::string folderTrouble = hoofbeat::changeToGameFolder();
+    if (!folderTrouble.empty()) std::cerr << "hoofbeat-term: " << folderTrouble << '\n';
     hoofbeat::GameJournal journal("hoofbeat-term", start, journalFile);
     if (const std::optional<std::string> report = journal.prepare()) {
         std::cerr << *report << '\n';

@@ -12,9 +12,9 @@ std::unique_ptr<SdlBackend> openHeadless(const std::filesystem::path& soundFile)
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", soundFile.c_str(), 1);
-    // A buffer of 10.7 ms every 8 ms: a device that runs fast shows whether
+    // A buffer of 42.7 ms every 32 ms: a device that runs fast shows whether
     // the game's clock keeps to the stream rather than to the wall.
-    setenv("SDL_DISKAUDIODELAY", "8", 1);
+    setenv("SDL_DISKAUDIODELAY", "32", 1);
     // A message box must not find a real desktop and wait there for a click.
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
