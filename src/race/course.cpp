@@ -2,7 +2,6 @@
 // first three of the hidden draw to the line in their order. Positions are
 // kept in double precision; they are rounded only when drawn.
 #include "core/game.h"
-#include "platform/trace.h"
 
 namespace hoofbeat {
 
@@ -29,7 +28,7 @@ void finishStep(Game& game, int& step, bool inStretch) {
         lane.midPosition = lane.previousPosition + (lane.position - lane.previousPosition) / 2;
         positions[k] = {lane.previousPosition, lane.midPosition, lane.position};
     }
-    traceCourseStep(game.platform, ++step, positions);
+    announceCourseStep(game.platform, ++step, positions, inStretch);
     showCourseStep(game, inStretch);
     for (Lane& lane : game.course.lanes) lane.previousPosition = lane.position;
 }
