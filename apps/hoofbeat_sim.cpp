@@ -6,17 +6,19 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <regex>
 #include <string>
 
 #include "core/game.h"
+#include "host/transcript.h"
 #include "platform/virtual/virtual_backend.h"
 
 namespace {
 
 constexpr const char* usage =
     "usage: hoofbeat-sim [--time S] [--date MM-DD-YYYY] [--keys FILE] [--trace FILE] [--frames DIR] "
-    "[--printer-fail N[,N...]]";
+    "[--printer-fail N[,N...]] [--transcript FILE]";
 
 [[noreturn]] void badOptions(const std::string& why) {
     std::cerr << "hoofbeat-sim: " << why << '\n' << usage << '\n';
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
     hoofbeat::VirtualMachineSetup setup;
     std::string keysFile = "-";
     std::string traceFile;
+    std::string transcriptFile;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         if (i + 1 >= argc) badOptions("missing value for " + option);
@@ -76,6 +79,8 @@ int main(int argc, char** argv) {
             keysFile = value;
         } else if (option == "--trace") {
             traceFile = value;
+        } else if (option == "--transcript") {
+            transcriptFile = value;
         } else if (option == "--frames") {
             std::error_code error;
             std::filesystem::create_directories(value, error);
@@ -97,9 +102,18 @@ int main(int argc, char** argv) {
         trace = &traceOut;
     }
 
+    std::ofstream transcriptOut;
+    std::unique_ptr<hoofbeat::Transcript> transcript;
+    if (!transcriptFile.empty()) {
+        transcriptOut.open(transcriptFile, std::ios::binary | std::ios::trunc);
+        if (!transcriptOut) badOptions("cannot write --transcript file: " + transcriptFile);
+        transcript = std::make_unique<hoofbeat::Transcript>(transcriptOut);
+    }
+
     hoofbeat::VirtualBackend backend(std::move(setup));
     hoofbeat::Platform platform = hoofbeat::makePlatform(backend);
     platform.trace = trace;
+    platform.listener = transcript.get();
     auto game = std::make_unique<hoofbeat::Game>(platform);
     hoofbeat::runGame(*game);
     hoofbeat::endProgram(platform, 0);

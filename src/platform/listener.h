@@ -25,6 +25,7 @@ struct RaceTrack {
     std::vector<TrackPole> poles;  // between the start and the finish pole
     double finishPosition;         // a figure standing here has reached the line
     double length;                 // a horse figure's width on the track
+    int stepsBeforeStretch;        // course steps before the stretch begins
 };
 
 // Follows what the machine shows, plays and prints, beside the trace: a

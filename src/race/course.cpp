@@ -9,6 +9,7 @@ namespace {
 
 constexpr int openingSteps = 5;
 constexpr int middleSteps = 5;
+static_assert(openingSteps + middleSteps == stepsBeforeStretch);
 constexpr int winnerArrivalStep = 5;
 
 // On a sloppy track a horse stands still in half of the steps before the stretch.

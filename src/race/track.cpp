@@ -73,7 +73,8 @@ void drawTrack(Game& game) {
                      game.race.trackCondition,
                      {},
                      track.finishX,
-                     static_cast<double>(game.images.strideA[0].width)};
+                     static_cast<double>(game.images.strideA[0].width),
+                     stepsBeforeStretch};
     for (std::size_t i = 1; i + 1 < poleColumns.size() && i + 1 < marks.labels.size(); ++i) {
         called.poles.push_back({std::string(marks.labels[i].text), poleColumns[i] - front});
     }
