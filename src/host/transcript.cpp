@@ -125,14 +125,11 @@ std::string utf8(std::string_view text) {
 
 int questionRow(const TextScreen& text, InputKind kind) {
     if (kind == InputKind::Line) return text.row;
-    auto rowAt = [&](int row) { return row == text.row ? beforeCursor(text) : trimmedRight(rowText(text, row)); };
-    // A question asks; the lines under it may explain its keys.
-    for (int row = text.row; row >= std::max(1, text.row - 4); --row) {
-        if (rowAt(row).find('?') != std::string::npos) return row;
-    }
+    // The lowest row above the cursor that has words, passing the lines under
+    // a question that explain its keys ("(c) = ...").
     for (int row = text.row; row >= 1; --row) {
-        const std::string line = rowAt(row);
-        if (!line.empty() && !isRule(line)) return row;
+        const std::string line = trimmed(row == text.row ? beforeCursor(text) : rowText(text, row));
+        if (!line.empty() && !isRule(line) && line.front() != '(') return row;
     }
     return 0;
 }
