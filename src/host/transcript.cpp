@@ -90,6 +90,32 @@ std::string beforeCursor(const TextScreen& text) {
     return trimmedRight(rowText(text, text.row).substr(0, static_cast<std::size_t>(column - 1)));
 }
 
+// Drawn lines inside a row ("---------", "+++") are not words: a speech
+// synthesizer reads "--------- 2" as "minus 2". A loss shown as "$-2.00" is
+// read as "minus $2.00", which every synthesizer says.
+std::string withoutDrawnLines(const std::string& line) {
+    std::string out;
+    for (std::size_t i = 0; i < line.size();) {
+        std::size_t end = i;
+        while (end < line.size() && line[end] == line[i]) ++end;
+        if (end - i >= 3 && std::string_view("-*=+^~_").find(line[i]) != std::string_view::npos) {
+            while (!out.empty() && out.back() == ' ') out.pop_back();
+            while (end < line.size() && line[end] == ' ') ++end;
+            if (!out.empty() && end < line.size()) out += "  ";
+        } else if (line.compare(i, 2, "$-") == 0) {
+            out += "minus $";
+            end = i + 2;
+        } else {
+            out.append(line, i, end - i);
+        }
+        i = end;
+    }
+    return out;
+}
+
+// A row or a question as it is told.
+std::string readable(const std::string& line) { return closedUp(withoutDrawnLines(trimmedRight(line))); }
+
 // The heading above a form field: the words of the nearest row above that
 // stand over the cursor's column.
 std::string headingAbove(const TextScreen& text) {
@@ -137,7 +163,7 @@ int questionRow(const TextScreen& text, InputKind kind) {
 std::string questionText(const TextScreen& text, InputKind kind) {
     if (kind == InputKind::Key) {
         const int row = questionRow(text, kind);
-        return row == 0 ? "(press a key)" : closedUp(trimmedRight(rowText(text, row)));
+        return row == 0 ? "(press a key)" : readable(rowText(text, row));
     }
     // A form's field has no prompt of its own: its heading asks.
     std::string prompt = beforeCursor(text);
@@ -145,7 +171,7 @@ std::string questionText(const TextScreen& text, InputKind kind) {
         const std::string heading = headingAbove(text);
         if (!heading.empty()) return heading + ":";
     }
-    return prompt.empty() ? "(type a line and press Enter)" : prompt;
+    return prompt.empty() ? "(type a line and press Enter)" : readable(prompt);
 }
 
 void Transcript::writeLine(std::string_view text) {
@@ -180,7 +206,7 @@ void Transcript::tellChangedRows(const TextScreen& text, int skippedRow) {
     for (int row = 1; row <= textRows; ++row) {
         const std::string line = rowText(text, row);
         if (row != skippedRow && line != told_[static_cast<std::size_t>(row - 1)] && worthTelling(line)) {
-            writeLine(closedUp(trimmedRight(line)));
+            writeLine(readable(line));
         }
     }
     rememberRows(text);
@@ -273,7 +299,7 @@ void Transcript::courseStep(double time, std::span<const std::array<double, 3>> 
 
 void Transcript::raceFinished(const std::array<int, 3>& firstThree, std::string_view photoMessage) {
     writeLine(finishCall(firstThree));
-    if (!photoMessage.empty()) writeLine(trimmed(std::string(photoMessage)));
+    if (!photoMessage.empty()) writeLine(trimmed(readable(std::string(photoMessage))));
     out_.flush();
 }
 

@@ -56,10 +56,10 @@ TEST(Transcript, TypedKeysAsEchoedAndTheLineAsItStandsAfterABackspace) {
     lineEntry(p, "ENTER NAME OF PLAYER ---------   1        ");
 
     EXPECT_EQ(reader.out.str(),
-              "HOW MANY PLAYERS ARE THERE ? ( 1 - 10 ) --------- 2\n"
-              "HOW MANY PLAYERS ARE THERE ? ( 1 - 10 ) --------- 5\n"
+              "HOW MANY PLAYERS ARE THERE ? ( 1 - 10 ) 2\n"
+              "HOW MANY PLAYERS ARE THERE ? ( 1 - 10 ) 5\n"
               "a row after the answer\n"
-              "ENTER NAME OF PLAYER ---------   1 ann\n");
+              "ENTER NAME OF PLAYER  1 ann\n");
 }
 
 TEST(Transcript, AFormFieldIsAskedByTheHeadingAboveIt) {
@@ -83,21 +83,24 @@ TEST(Transcript, AFormFieldIsAskedByTheHeadingAboveIt) {
               "type of bet (w)in /(p)lace /(s)how: s\n");
 }
 
-TEST(Transcript, SpreadTitlesAreReadAsWordsAndLatin1AsUtf8) {
+// Spread titles as words, drawn lines left out, a loss said as one, Latin-1 as UTF-8.
+TEST(Transcript, RowsAreToldAsASpeechSynthesizerShouldSayThem) {
     Reader reader(" ");
     Platform& p = reader.p();
     printAt(p, 1, 1, "                E N J O Y    T H E    G A M E   !");
     printAt(p, 2, 1, "---------------------- R A C E   N U M B E R      1   -----");
     printAt(p, 3, 1, "HOW MANY RACES ? ( 1 - 10 )  a b");
     printAt(p, 4, 1, "caf\xe9 au lait");
-    printAt(p, 5, 1, "HIT ANY KEY !");
+    printAt(p, 6, 1, "1st ---   #  2     $2.70  NET THIS RACE ----      $-22.46  TRACK MADE     +++");
+    printAt(p, 7, 1, "HIT ANY KEY !");
     waitForKey(p);
 
     EXPECT_EQ(reader.out.str(),
               "                ENJOY THE GAME !\n"
-              "---------------------- RACE NUMBER 1   -----\n"
+              "RACE NUMBER 1\n"
               "HOW MANY RACES ? ( 1 - 10 )  a b\n"
               "caf\xc3\xa9 au lait\n"
+              "1st  #  2     $2.70  NET THIS RACE  minus $22.46  TRACK MADE\n"
               "HIT ANY KEY !\n");
 }
 
@@ -145,6 +148,23 @@ TEST(Transcript, EachPrintoutInOneLineWithItsPages) {
               "ANOTHER COPY ?\n"
               "printed: record of bets, 1 page (the printer failed)\n"
               "ANOTHER COPY ?\n");
+}
+
+TEST(Transcript, TheRaceIsCalledFromTheTrackTheCourseAndTheFinish) {
+    Reader reader("");
+    Platform& p = reader.p();
+    beginRace(p, {675, "sloppy", {{"1/8", 100}}, 400, 40, 10});
+    const std::vector<std::array<double, 3>> lanes(8, {0, 10, 20});
+    announceCourseStep(p, 1, lanes, false);
+    announceFinish(p, {2, 4, 1}, "    PHOTO FINISH ----  1st, and 2nd place ---- JUDGES REVIEWING RACE");
+    announceFinish(p, {3, 1, 8}, "");
+
+    EXPECT_EQ(reader.out.str(),
+              "One mile, track sloppy.\n"
+              "And they're off!\n"
+              "Race over: 2 first, 4 second, 1 third.\n"
+              "PHOTO FINISH  1st, and 2nd place  JUDGES REVIEWING RACE\n"
+              "Race over: 3 first, 1 second, 8 third.\n");
 }
 
 }  // namespace
