@@ -82,8 +82,6 @@ std::string closedUp(const std::string& line) {
 // Borders and underlines: rows of rule characters say nothing to a listener.
 bool isRule(std::string_view text) { return text.find_first_not_of(" *-=+^_~") == std::string_view::npos; }
 
-bool worthTelling(const std::string& row) { return !isRule(row); }
-
 // The part of the cursor's row before the cursor.
 std::string beforeCursor(const TextScreen& text) {
     const int column = std::min(text.column, textColumns + 1);
@@ -147,8 +145,7 @@ std::string utf8(std::string_view text) {
     return out;
 }
 
-}  // namespace
-
+// The row a question is read from: the cursor's for a line; 0 when there is none.
 int questionRow(const TextScreen& text, InputKind kind) {
     if (kind == InputKind::Line) return text.row;
     // The lowest row above the cursor that has words, passing the lines under
@@ -173,6 +170,8 @@ std::string questionText(const TextScreen& text, InputKind kind) {
     }
     return prompt.empty() ? "(type a line and press Enter)" : readable(prompt);
 }
+
+}  // namespace
 
 void Transcript::writeLine(std::string_view text) {
     closeLine();
@@ -205,7 +204,7 @@ void Transcript::tellPrintout() {
 void Transcript::tellChangedRows(const TextScreen& text, int skippedRow) {
     for (int row = 1; row <= textRows; ++row) {
         const std::string line = rowText(text, row);
-        if (row != skippedRow && line != told_[static_cast<std::size_t>(row - 1)] && worthTelling(line)) {
+        if (row != skippedRow && line != told_[static_cast<std::size_t>(row - 1)] && !isRule(line)) {
             writeLine(readable(line));
         }
     }

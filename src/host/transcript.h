@@ -52,9 +52,4 @@ private:
     RaceCall call_;
 };
 
-// The rows of a view that a question is read from, as the transcript finds
-// them; 0 when the screen holds no question.
-int questionRow(const TextScreen& text, InputKind kind);
-std::string questionText(const TextScreen& text, InputKind kind);
-
 }  // namespace hoofbeat
