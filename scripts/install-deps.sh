@@ -1,18 +1,57 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages of the named groups, when missing:
+#   bash scripts/install-deps.sh GROUP...
+# A group is an array NAME_packages below; add a group by adding a line.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config googletest libgtest-dev libbenchmark-dev console-setup-linux libsdl2-dev)
+# Building and playing the game (console-setup-linux holds the text fonts).
+play_packages=(g++ cmake ninja-build pkg-config console-setup-linux libsdl2-dev)
+# Building everything and running every test and benchmark.
+test_packages=("${play_packages[@]}" googletest libgtest-dev libbenchmark-dev)
+
+groups=$(compgen -A arrayvar | sed -n 's/_packages$//p' | tr '\n' ' ')
+if [ $# -eq 0 ]; then
+    echo "usage: $0 GROUP... (groups: ${groups% })" >&2
+    exit 2
+fi
+packages=()
+for group in "$@"; do
+    if [[ "$(declare -p "${group}_packages" 2>/dev/null)" != "declare -a"* ]]; then
+        echo "$0: no package group '$group' (groups: ${groups% })" >&2
+        exit 2
+    fi
+    declare -n group_packages="${group}_packages"
+    packages+=("${group_packages[@]}")
+    unset -n group_packages
+done
+
 missing=()
 for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" &&
+        [[ " ${missing[*]} " != *" $package "* ]]; then
         missing+=("$package")
     fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+# Recommends are left out: they add nothing the build needs, and kbd's bring
+# in console-setup, which asks questions. The frontend is set inside the sudo
+# command because sudo drops the caller's environment; waiting for the dpkg
+# lock lets an install that is already running finish first.
+apt_get=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+if [ "$(id -u)" != 0 ]; then
+    if ! command -v sudo >/dev/null || ! sudo -v; then
+        {
+            echo "$0: these Debian packages are missing: ${missing[*]}"
+            echo "Installing them needs root or sudo. As root, run:"
+            echo "    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}"
+            echo "then run this command again."
+        } >&2
+        exit 1
+    fi
+    apt_get=(sudo "${apt_get[@]}")
+fi
+
 echo "Installing: ${missing[*]}"
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-"${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+"${apt_get[@]}" update -qq
+"${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"

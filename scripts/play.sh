@@ -3,8 +3,8 @@
 # players.dat and printer.txt beside the program, in build/default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake --preset default >/dev/null
+bash scripts/install-deps.sh play
+bash scripts/configure.sh default
 cmake --build --preset default --target hoofbeat
 cd build/default
 exec ./hoofbeat
