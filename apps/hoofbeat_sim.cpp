@@ -17,7 +17,7 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: hoofbeat-sim [--time S] [--date MM-DD-YYYY] [--keys FILE] [--trace FILE] [--frames DIR] "
+    "usage: hoofbeat-sim [--time S] [--date MM-DD-YYYY] [--keys FILE] [--trace FILE] [--no-trace] [--frames DIR] "
     "[--printer-fail N[,N...]] [--transcript FILE]";
 
 [[noreturn]] void badOptions(const std::string& why) {
@@ -64,8 +64,13 @@ int main(int argc, char** argv) {
     std::string keysFile = "-";
     std::string traceFile;
     std::string transcriptFile;
+    bool noTrace = false;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
+        if (option == "--no-trace") {
+            noTrace = true;
+            continue;
+        }
         if (i + 1 >= argc) badOptions("missing value for " + option);
         std::string value = argv[++i];
         if (option == "--time") {
@@ -96,7 +101,11 @@ int main(int argc, char** argv) {
 
     std::ofstream traceOut;
     std::ostream* trace = &std::cout;
-    if (!traceFile.empty()) {
+    // A trace nobody reads is not built at all.
+    std::error_code notNull;
+    if (noTrace || (!traceFile.empty() && std::filesystem::canonical(traceFile, notNull) == "/dev/null")) {
+        trace = nullptr;
+    } else if (!traceFile.empty()) {
         traceOut.open(traceFile, std::ios::binary | std::ios::trunc);
         if (!traceOut) badOptions("cannot write --trace file: " + traceFile);
         trace = &traceOut;

@@ -253,6 +253,36 @@ TEST(PutImage, ClipsAtEveryEdgeAndIgnoresMalformedImages) {
     EXPECT_EQ(litCount(screen), 0);
 }
 
+// Images are copied a row at a time; every pixel must land as if copied one
+// by one, with rectangles lying over each edge and corner of both screens.
+TEST(Images, RowCopiesMatchPixelByPixelCopiesOverEveryEdge) {
+    for (const char displayType : {'c', 'h'}) {
+        GraphicsScreen patterned = makeGraphicsScreen(displayType);
+        for (int y = 0; y < patterned.height; ++y)
+            for (int x = 0; x < patterned.width; ++x) setPixel(patterned, x, y, (x * 7 + y * 3) % 5 < 2);
+        const int w = patterned.width, h = patterned.height;
+        for (const int left : {-20, -1, 0, 3, w - 9, w - 1, w, w + 5}) {
+            for (const int top : {-20, -1, 0, 3, h - 9, h - 1, h, h + 5}) {
+                SCOPED_TRACE(::testing::Message() << displayType << " at " << left << "," << top);
+                const GraphicsImage image = captureImage(patterned, left, top, left + 12, top + 8);
+                ASSERT_EQ(image.pixels.size(), 13u * 9u);
+                GraphicsScreen target = makeGraphicsScreen(displayType);
+                for (std::size_t i = 0; i < target.pixels.size(); ++i) target.pixels[i] = i % 3 == 0;
+                GraphicsScreen expected = target;
+                putImage(target, image, left, top);
+                for (int row = 0; row < 9; ++row) {
+                    for (int column = 0; column < 13; ++column) {
+                        const bool lit = pixelAt(patterned, left + column, top + row);
+                        EXPECT_EQ(image.pixels[static_cast<std::size_t>(row * 13 + column)], lit ? 1 : 0);
+                        setPixel(expected, left + column, top + row, lit);
+                    }
+                }
+                EXPECT_EQ(target.pixels, expected.pixels);
+            }
+        }
+    }
+}
+
 TEST(Font, GlyphsAreFoundByCharacterNotByFontOrder) {
     struct Case {
         FontKind kind;

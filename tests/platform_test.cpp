@@ -47,6 +47,32 @@ std::string hundredNotes() {
     return music;
 }
 
+// Text is written a row's part at a time; it must land, wrap and scroll as
+// one character after another does.
+TEST(TextScreen, TextWritesAsItsCharactersOneByOne) {
+    struct Case {
+        int row, column;
+        std::size_t length;
+    };
+    const Case cases[] = {{1, 1, 0},   {1, 1, 80},   {3, 79, 5},     {3, 80, 1},  {24, 70, 200},
+                          {25, 1, 80}, {25, 50, 31}, {25, 80, 2000}, {10, 1, 160}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.row << "," << c.column << " length " << c.length);
+        TextScreen bulk;
+        clearText(bulk);
+        for (int row = 1; row <= textRows; ++row) bulk.cells[static_cast<std::size_t>(row - 1)].fill('a' + row);
+        moveCursor(bulk, c.row, c.column);
+        TextScreen single = bulk;
+        std::string text;
+        for (std::size_t i = 0; i < c.length; ++i) text += static_cast<char>('0' + i % 43);
+        putText(bulk, text);
+        for (char ch : text) putCharacter(single, static_cast<unsigned char>(ch));
+        EXPECT_EQ(bulk.cells, single.cells);
+        EXPECT_EQ(bulk.row, single.row);
+        EXPECT_EQ(bulk.column, single.column);
+    }
+}
+
 TEST(MusicQueue, LongBackgroundStringReturnsOnceItsLastNoteHasRoom) {
     VirtualGame vg;
     playMusic(vg.platform, hundredNotes());

@@ -172,5 +172,30 @@ TEST(WholeGame, TwoCardsInOneFolderEndNormallyAndCarryHorsesAndChampions) {
     EXPECT_TRUE(sawBooks);
 }
 
+// Without a trace nothing of the trace is written, and the card plays
+// exactly as a traced one: the same exit and the same data files.
+TEST(WholeGame, CardsWithoutATracePlayAsTracedOnes) {
+    ScratchDir traced;
+    traced.addProgramFile();
+    const SimRun reference = runSim(traced.path, wholeCardKeys('n'), {"--time", "1000"});
+    ASSERT_EQ(reference.status, 0) << reference.errors;
+    for (const std::vector<std::string>& noTrace :
+         {std::vector<std::string>{"--no-trace"}, std::vector<std::string>{"--trace", "/dev/null"}}) {
+        ScratchDir dir;
+        dir.addProgramFile();
+        std::vector<std::string> options{"--time", "1000"};
+        options.insert(options.end(), noTrace.begin(), noTrace.end());
+        const SimRun run = runSim(dir.path, wholeCardKeys('n'), options);
+        EXPECT_EQ(run.status, 0) << noTrace[0] << run.errors;
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "trace.jsonl")) << noTrace[0];
+        EXPECT_EQ(fileBytes(dir.path / "horses.dat"), fileBytes(traced.path / "horses.dat")) << noTrace[0];
+        EXPECT_EQ(fileBytes(dir.path / "players.dat"), fileBytes(traced.path / "players.dat")) << noTrace[0];
+    }
+    // A run whose keys run out still ends with status 3.
+    ScratchDir cut;
+    cut.addProgramFile();
+    EXPECT_EQ(runSim(cut.path, "nc  2\n", {"--no-trace"}).status, 3);
+}
+
 }  // namespace
 }  // namespace hoofbeat::test

@@ -1,4 +1,3 @@
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -50,14 +49,27 @@ std::uint64_t getLittleEndian(const ChampionRecordBytes& bytes, std::size_t offs
     return value;
 }
 
+// Through memcpy rather than std::bit_cast, which older standard libraries lack.
+std::uint64_t bitsOf(double v) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+double doubleOfBits(std::uint64_t bits) {
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
 float getAmount(const ChampionRecordBytes& bytes, std::size_t offset) {
-    return static_cast<float>(std::bit_cast<double>(getLittleEndian(bytes, offset, 8)));
+    return static_cast<float>(doubleOfBits(getLittleEndian(bytes, offset, 8)));
 }
 
 float damagedTotalAsZero(float total) { return std::isfinite(total) && total >= 0 ? total : 0; }
 
 std::int16_t getInt16(const ChampionRecordBytes& bytes, std::size_t offset) {
-    return std::bit_cast<std::int16_t>(static_cast<std::uint16_t>(getLittleEndian(bytes, offset, 2)));
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(getLittleEndian(bytes, offset, 2)));
 }
 
 ChampionRecordBytes recordAt(const FileBytes& file, std::size_t record) {
@@ -143,10 +155,10 @@ void writeChampionFile(Game& game, const std::string& path, const ChampionBook& 
 ChampionRecordBytes encodeChampionRecord(const ChampionRecord& record) {
     ChampionRecordBytes bytes{};
     putText(bytes, nameOffset, nameSize, record.name);
-    putLittleEndian(bytes, amountOffset, 8, std::bit_cast<std::uint64_t>(static_cast<double>(record.amount)));
-    putLittleEndian(bytes, amountBetOffset, 8, std::bit_cast<std::uint64_t>(static_cast<double>(record.amountBet)));
-    putLittleEndian(bytes, numeratorOffset, 2, std::bit_cast<std::uint16_t>(record.oddsNumerator));
-    putLittleEndian(bytes, denominatorOffset, 2, std::bit_cast<std::uint16_t>(record.oddsDenominator));
+    putLittleEndian(bytes, amountOffset, 8, bitsOf(static_cast<double>(record.amount)));
+    putLittleEndian(bytes, amountBetOffset, 8, bitsOf(static_cast<double>(record.amountBet)));
+    putLittleEndian(bytes, numeratorOffset, 2, static_cast<std::uint16_t>(record.oddsNumerator));
+    putLittleEndian(bytes, denominatorOffset, 2, static_cast<std::uint16_t>(record.oddsDenominator));
     putText(bytes, dateOffset, dateSize, record.datePlayed);
     return bytes;
 }

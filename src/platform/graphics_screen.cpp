@@ -16,9 +16,23 @@ constexpr unsigned char kFirstJoiningGlyph = 0xC0;  // VGA repeats the 8th colum
 constexpr unsigned char kLastJoiningGlyph = 0xDF;
 
 // A screen record whose pixel buffer does not match its size has no pixels.
-bool inside(const GraphicsScreen& screen, std::int64_t x, std::int64_t y) {
-    return x >= 0 && y >= 0 && x < screen.width && y < screen.height &&
+bool hasPixels(const GraphicsScreen& screen) {
+    return screen.width >= 0 && screen.height >= 0 &&
            screen.pixels.size() == static_cast<std::size_t>(screen.width) * static_cast<std::size_t>(screen.height);
+}
+
+bool inside(const GraphicsScreen& screen, std::int64_t x, std::int64_t y) {
+    return x >= 0 && y >= 0 && x < screen.width && y < screen.height && hasPixels(screen);
+}
+
+// The part [first, last) of a run of `length` pixels starting at `start`
+// that lies on [0, size); empty when first >= last.
+struct Span {
+    std::int64_t first;
+    std::int64_t last;
+};
+Span clipRun(std::int64_t start, std::int64_t length, std::int64_t size) {
+    return {std::max<std::int64_t>(0, -start), std::min<std::int64_t>(length, size - start)};
 }
 
 std::size_t indexOf(const GraphicsScreen& screen, std::int64_t x, std::int64_t y) {
@@ -98,6 +112,7 @@ void drawLine(GraphicsScreen& screen, int x0, int y0, int x1, int y1) {
     }
 }
 
+// Both copy a clipped row at a time: a race puts thousands of images.
 GraphicsImage captureImage(const GraphicsScreen& screen, int x0, int y0, int x1, int y1) {
     const std::int64_t left = std::min(x0, x1);
     const std::int64_t top = std::min(y0, y1);
@@ -107,26 +122,30 @@ GraphicsImage captureImage(const GraphicsScreen& screen, int x0, int y0, int x1,
     if (width > kMaxImageSide || height > kMaxImageSide) return image;
     image.width = static_cast<int>(width);
     image.height = static_cast<int>(height);
-    image.pixels.reserve(static_cast<std::size_t>(width * height));
-    for (std::int64_t y = top; y < top + height; ++y)
-        for (std::int64_t x = left; x < left + width; ++x)
-            image.pixels.push_back(inside(screen, x, y) ? screen.pixels[indexOf(screen, x, y)] : 0);
+    image.pixels.assign(static_cast<std::size_t>(width * height), 0);
+    if (!hasPixels(screen)) return image;
+    const Span rows = clipRun(top, height, screen.height);
+    const Span columns = clipRun(left, width, screen.width);
+    for (std::int64_t row = rows.first; row < rows.last && columns.first < columns.last; ++row) {
+        const auto from =
+            screen.pixels.begin() + static_cast<std::ptrdiff_t>(indexOf(screen, left + columns.first, top + row));
+        std::copy(from, from + (columns.last - columns.first),
+                  image.pixels.begin() + static_cast<std::ptrdiff_t>(row * width + columns.first));
+    }
     return image;
 }
 
 void putImage(GraphicsScreen& screen, const GraphicsImage& image, int x, int y) {
     if (image.width < 0 || image.height < 0 ||
-        image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
+        image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) ||
+        !hasPixels(screen))
         return;
-    for (int row = 0; row < image.height; ++row) {
-        for (int column = 0; column < image.width; ++column) {
-            const std::int64_t screenX = static_cast<std::int64_t>(x) + column;
-            const std::int64_t screenY = static_cast<std::int64_t>(y) + row;
-            if (!inside(screen, screenX, screenY)) continue;
-            screen.pixels[indexOf(screen, screenX, screenY)] =
-                image.pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(image.width) +
-                             static_cast<std::size_t>(column)];
-        }
+    const Span rows = clipRun(y, image.height, screen.height);
+    const Span columns = clipRun(x, image.width, screen.width);
+    for (std::int64_t row = rows.first; row < rows.last && columns.first < columns.last; ++row) {
+        const auto from = image.pixels.begin() + static_cast<std::ptrdiff_t>(row * image.width + columns.first);
+        std::copy(from, from + (columns.last - columns.first),
+                  screen.pixels.begin() + static_cast<std::ptrdiff_t>(indexOf(screen, x + columns.first, y + row)));
     }
 }
 
@@ -135,14 +154,19 @@ void drawTextCell(GraphicsScreen& screen, int row, int column, unsigned char ch)
     const FontGlyphs& font = fontGlyphs(screen.cellHeight >= 14 ? FontKind::Cell8x14 : FontKind::Cell8x8);
     const std::uint8_t* glyph = font.rows + static_cast<std::size_t>(ch) * static_cast<std::size_t>(font.height);
     const bool joins = ch >= kFirstJoiningGlyph && ch <= kLastJoiningGlyph;
+    if (!hasPixels(screen)) return;
     const int left = (column - 1) * screen.cellWidth;
     const int top = (row - 1) * screen.cellHeight;
-    for (int y = 0; y < screen.cellHeight; ++y) {
+    // Clipped once per cell: the monochrome screen's last text row is two
+    // pixel rows short.
+    const Span rows = clipRun(top, screen.cellHeight, screen.height);
+    const Span columns = clipRun(left, screen.cellWidth, screen.width);
+    for (std::int64_t y = rows.first; y < rows.last; ++y) {
         const unsigned bits = y < font.height ? glyph[y] : 0u;
-        for (int x = 0; x < screen.cellWidth; ++x) {
-            const int glyphColumn = (x == kGlyphWidth && joins) ? kGlyphWidth - 1 : x;
-            const bool lit = glyphColumn < kGlyphWidth && ((bits >> (kGlyphWidth - 1 - glyphColumn)) & 1u) != 0;
-            setPixel(screen, left + x, top + y, lit);
+        std::uint8_t* out = screen.pixels.data() + indexOf(screen, left, top + y);
+        for (std::int64_t x = columns.first; x < columns.last; ++x) {
+            const std::int64_t glyphColumn = (x == kGlyphWidth && joins) ? kGlyphWidth - 1 : x;
+            out[x] = glyphColumn < kGlyphWidth && ((bits >> (kGlyphWidth - 1 - glyphColumn)) & 1u) != 0 ? 1 : 0;
         }
     }
 }

@@ -53,7 +53,7 @@ void setScreenMode(Platform& p, ScreenMode mode) {
     p.mode = mode;
     if (onGraphics(p)) p.graphics = makeGraphicsScreen(p.displayType);
     clearText(p.text);
-    traceEvent(p, "mode", std::string(",\"mode\":\"") + modeName(p) + "\"");
+    traceEvent(p, "mode", [&] { return std::string(",\"mode\":\"") + modeName(p) + "\""; });
 }
 
 void setDisplayType(Platform& p, char displayType) { p.displayType = displayType; }
@@ -61,11 +61,15 @@ void setDisplayType(Platform& p, char displayType) { p.displayType = displayType
 void locate(Platform& p, int row, int column) { moveCursor(p.text, row, column); }
 
 void writeText(Platform& p, std::string_view text) {
+    if (p.listener != nullptr && p.lineEntryActive) p.listener->echoed(text);
+    if (!onGraphics(p)) {
+        putText(p.text, text);
+        return;
+    }
     for (unsigned char ch : text) {
         auto cell = putCharacter(p.text, ch);
-        if (onGraphics(p)) drawTextCell(p.graphics, cell[0], cell[1], ch);
+        drawTextCell(p.graphics, cell[0], cell[1], ch);
     }
-    if (p.listener != nullptr && p.lineEntryActive) p.listener->echoed(text);
 }
 
 void lineEnd(Platform& p) { endLine(p.text); }
@@ -84,15 +88,17 @@ void bell(Platform& p) {
 
 void playMusic(Platform& p, std::string_view music) {
     std::vector<MusicNote> notes = parseMusic(p.musicState, music);
-    traceEvent(p, "play", ",\"music\":" + jsonString(music) + notesField(notes));
+    traceEvent(p, "play", [&] { return ",\"music\":" + jsonString(music) + notesField(notes); });
     for (const MusicNote& note : notes) queueNote(p, note);
     if (!p.musicState.background) waitUntilAtMost(p, 0);
 }
 
 void playTone(Platform& p, double hz, double ticks) {
-    char fields[96];
-    std::snprintf(fields, sizeof fields, ",\"hz\":%g,\"ticks\":%g", hz, ticks);
-    traceEvent(p, "tone", fields);
+    traceEvent(p, "tone", [&] {
+        char fields[96];
+        std::snprintf(fields, sizeof fields, ",\"hz\":%g,\"ticks\":%g", hz, ticks);
+        return std::string(fields);
+    });
     queueNote(p, toneNote(hz, ticks));
     if (!p.musicState.background) waitUntilAtMost(p, 0);
 }
@@ -100,9 +106,11 @@ void playTone(Platform& p, double hz, double ticks) {
 void waitForMusic(Platform& p, int notesLeft) { waitUntilAtMost(p, notesLeft); }
 
 void pauseSeconds(Platform& p, double seconds) {
-    char fields[64];
-    std::snprintf(fields, sizeof fields, ",\"seconds\":%g", seconds);
-    traceEvent(p, "pause", fields);
+    traceEvent(p, "pause", [&] {
+        char fields[64];
+        std::snprintf(fields, sizeof fields, ",\"seconds\":%g", seconds);
+        return std::string(fields);
+    });
     if (onGraphics(p)) p.backend.graphicsFrame(p.graphics);
     p.backend.show(screenView(p));
     if (p.listener != nullptr) p.listener->paused(screenView(p));
@@ -111,8 +119,9 @@ void pauseSeconds(Platform& p, double seconds) {
 }
 
 void beginInput(Platform& p, InputKind kind) {
-    traceEvent(p, "input",
-               std::string(",\"kind\":\"") + (kind == InputKind::Key ? "key" : "line") + "\"" + screenFields(p));
+    traceEvent(p, "input", [&] {
+        return std::string(",\"kind\":\"") + (kind == InputKind::Key ? "key" : "line") + "\"" + screenFields(p);
+    });
     if (p.listener != nullptr) p.listener->waiting(screenView(p), kind);
 }
 
@@ -120,7 +129,7 @@ unsigned char takeKey(Platform& p) {
     p.backend.show(screenView(p));
     std::optional<unsigned char> key = p.backend.takeKey();
     if (!key) endProgram(p, 3);
-    traceEvent(p, "key", ",\"key\":" + jsonString(std::string(1, static_cast<char>(*key))));
+    traceEvent(p, "key", [&] { return ",\"key\":" + jsonString(std::string(1, static_cast<char>(*key))); });
     if (p.listener != nullptr) p.listener->keyTaken(screenView(p), *key);
     return *key;
 }
@@ -130,10 +139,10 @@ bool printerLine(Platform& p, std::string_view text) {
     const bool ok = p.backend.printLine(text);
     if (p.listener != nullptr) p.listener->printed(ok);
     if (!ok) {
-        traceEvent(p, "printer_fail", ",\"op\":" + std::to_string(op));
+        traceEvent(p, "printer_fail", [&] { return ",\"op\":" + std::to_string(op); });
         return false;
     }
-    traceEvent(p, "printer", ",\"text\":" + jsonString(text));
+    traceEvent(p, "printer", [&] { return ",\"text\":" + jsonString(text); });
     return true;
 }
 
@@ -142,7 +151,7 @@ bool printerFormFeed(Platform& p) {
     const bool ok = p.backend.formFeed();
     if (p.listener != nullptr) p.listener->pageEjected(ok);
     if (!ok) {
-        traceEvent(p, "printer_fail", ",\"op\":" + std::to_string(op));
+        traceEvent(p, "printer_fail", [&] { return ",\"op\":" + std::to_string(op); });
         return false;
     }
     traceEvent(p, "formfeed");
@@ -172,9 +181,9 @@ std::string todaysDate(Platform& p) { return p.backend.date(); }
 
 void endProgram(Platform& p, int status) {
     if (onGraphics(p)) p.backend.graphicsFrame(p.graphics);
-    traceEvent(p, "end", screenFields(p) + ",\"status\":" + std::to_string(status));
+    traceEvent(p, "end", [&] { return screenFields(p) + ",\"status\":" + std::to_string(status); });
     if (p.listener != nullptr) p.listener->ended(screenView(p));
-    if (p.trace != nullptr) p.trace->flush();
+    if (tracing(p)) p.trace->flush();
     std::cout.flush();
     std::exit(status);
 }

@@ -41,6 +41,18 @@ std::array<int, 2> putCharacter(TextScreen& screen, unsigned char ch) {
     return cell;
 }
 
+// A row's part at a time: the game blanks and writes whole rows often.
+void putText(TextScreen& screen, std::string_view text) {
+    while (!text.empty()) {
+        if (screen.column > textColumns) nextRow(screen);
+        const auto room = static_cast<std::size_t>(textColumns - screen.column + 1);
+        const std::size_t count = std::min(room, text.size());
+        std::copy_n(text.begin(), count, screen.cells[screen.row - 1].begin() + (screen.column - 1));
+        screen.column += static_cast<int>(count);
+        text.remove_prefix(count);
+    }
+}
+
 void endLine(TextScreen& screen) { nextRow(screen); }
 
 std::string rowText(const TextScreen& screen, int row) {

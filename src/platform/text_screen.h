@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace hoofbeat {
 
@@ -21,6 +22,8 @@ void clearText(TextScreen& screen);
 void moveCursor(TextScreen& screen, int row, int column);
 // Writes one character at the cursor; returns the cell it went to (row, column).
 std::array<int, 2> putCharacter(TextScreen& screen, unsigned char ch);
+// Writes the characters one after the other as putCharacter does.
+void putText(TextScreen& screen, std::string_view text);
 void endLine(TextScreen& screen);
 std::string rowText(const TextScreen& screen, int row);
 

@@ -18,15 +18,8 @@ std::string number(double value) {
     return text;
 }
 
-}  // namespace
-
-const char* modeName(const Platform& p) {
-    if (p.mode == ScreenMode::Text) return "text";
-    return p.displayType == 'h' ? "h" : "c";
-}
-
-std::string jsonString(std::string_view text) {
-    std::string out = "\"";
+void appendJsonString(std::string& out, std::string_view text) {
+    out += '"';
     for (unsigned char ch : text) {
         if (ch == '"' || ch == '\\') {
             out += '\\';
@@ -44,14 +37,30 @@ std::string jsonString(std::string_view text) {
             out += static_cast<char>(ch);
         }
     }
-    return out + "\"";
+    out += '"';
+}
+
+}  // namespace
+
+const char* modeName(const Platform& p) {
+    if (p.mode == ScreenMode::Text) return "text";
+    return p.displayType == 'h' ? "h" : "c";
+}
+
+std::string jsonString(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    appendJsonString(out, text);
+    return out;
 }
 
 std::string screenFields(const Platform& p) {
     std::string out = ",\"screen\":[";
+    out.reserve(static_cast<std::size_t>(textRows) * (textColumns + 3) + 64);
     for (int row = 1; row <= textRows; ++row) {
         if (row > 1) out += ',';
-        out += jsonString(rowText(p.text, row));
+        const auto& cells = p.text.cells[static_cast<std::size_t>(row - 1)];
+        appendJsonString(out, std::string_view(reinterpret_cast<const char*>(cells.data()), cells.size()));
     }
     int column = p.text.column > textColumns ? textColumns : p.text.column;
     out += "],\"cursor\":[" + std::to_string(p.text.row) + "," + std::to_string(column) + "]";
@@ -68,19 +77,25 @@ std::string notesField(const std::vector<MusicNote>& notes) {
     return out + "]";
 }
 
-void traceEvent(Platform& p, std::string_view ev, const std::string& fields) {
-    if (p.trace == nullptr) return;
+bool tracing(const Platform& p) { return p.trace != nullptr; }
+
+void writeTraceLine(Platform& p, std::string_view ev, std::string_view fields) {
     *p.trace << "{\"t\":" << number(p.backend.now()) << ",\"ev\":\"" << ev << "\"" << fields << "}\n";
 }
 
+void traceEvent(Platform& p, std::string_view ev) {
+    if (tracing(p)) writeTraceLine(p, ev, {});
+}
+
 void traceCourseStep(Platform& p, int step, std::span<const std::array<double, 3>> lanes) {
-    if (p.trace == nullptr) return;
-    std::string fields = ",\"step\":" + std::to_string(step) + ",\"lanes\":[";
-    for (std::size_t i = 0; i < lanes.size(); ++i) {
-        if (i > 0) fields += ',';
-        fields += "[" + number(lanes[i][0]) + "," + number(lanes[i][1]) + "," + number(lanes[i][2]) + "]";
-    }
-    traceEvent(p, "course", fields + "]");
+    traceEvent(p, "course", [&] {
+        std::string fields = ",\"step\":" + std::to_string(step) + ",\"lanes\":[";
+        for (std::size_t i = 0; i < lanes.size(); ++i) {
+            if (i > 0) fields += ',';
+            fields += "[" + number(lanes[i][0]) + "," + number(lanes[i][1]) + "," + number(lanes[i][2]) + "]";
+        }
+        return fields + "]";
+    });
 }
 
 }  // namespace hoofbeat

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
-#include <system_error>
+
+#include "ui/shortest_float.h"
 
 namespace hoofbeat {
 namespace {
@@ -41,9 +41,7 @@ Decimal shortestDecimal(float v) {
     if (v == 0.0f) {
         return d;
     }
-    char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific);
-    const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    const std::string text = shortestScientific(v);
     std::size_t i = 0;
     if (text[i] == '-') {
         d.negative = true;
@@ -54,7 +52,7 @@ Decimal shortestDecimal(float v) {
             d.digits.push_back(text[i]);
         }
     }
-    // to_chars writes the exponent as "e+01" or "e-07"; from_chars takes no '+'.
+    // The exponent is written as "e+01" or "e-07"; from_chars takes no '+'.
     const std::size_t exponentStart = text[i + 1] == '+' ? i + 2 : i + 1;
     int exponent = 0;
     std::from_chars(text.data() + exponentStart, text.data() + text.size(), exponent);
@@ -178,17 +176,6 @@ std::size_t skipDigits(std::string_view text, std::size_t i) {
     return i;
 }
 
-// Power of ten of the leading digit of intPart.fracPart x 10^exponent; only
-// called when some digit is not zero.
-long long leadingPowerOfTen(std::string_view intPart, std::string_view fracPart, long long exponent) {
-    const auto firstInInt = intPart.find_first_not_of('0');
-    if (firstInInt != std::string_view::npos) {
-        return static_cast<long long>(intPart.size() - firstInInt) - 1 + exponent;
-    }
-    const auto firstInFrac = fracPart.find_first_not_of('0');
-    return -static_cast<long long>(firstInFrac) - 1 + exponent;
-}
-
 }  // namespace
 
 std::string numericForm(float v) {
@@ -273,19 +260,9 @@ float readNumber(std::string_view text) {
         }
     }
 
-    std::string normalized(intPart.empty() ? "0" : intPart);
-    if (!fracPart.empty()) {
-        normalized += ".";
-        normalized += fracPart;
-    }
-    normalized += "e" + std::to_string(exponent);
-
-    float value = 0.0f;
-    const auto parsed = std::from_chars(normalized.data(), normalized.data() + normalized.size(), value);
-    if (parsed.ec == std::errc::result_out_of_range) {
-        const bool tooLarge = leadingPowerOfTen(intPart, fracPart, exponent) >= 0;
-        value = tooLarge ? std::numeric_limits<float>::infinity() : 0.0f;
-    }
+    // The digits with the point taken out, which moves the exponent instead.
+    const float value =
+        nearestFloat(std::string(intPart) + std::string(fracPart), exponent - static_cast<long long>(fracPart.size()));
     if (value == 0.0f) {
         return 0.0f;
     }
