@@ -111,8 +111,24 @@ std::string withoutDrawnLines(const std::string& line) {
     return out;
 }
 
+// Odds stand as "11  :  4" and "9:4"; a synthesizer reads the colon as a
+// pause or as "colon", a player says "11 to 4".
+std::string oddsInWords(const std::string& line) {
+    std::string out = line;
+    for (std::size_t colon = out.find(':'); colon != std::string::npos; colon = out.find(':', colon + 1)) {
+        std::size_t left = colon, right = colon + 1;
+        while (left > 0 && out[left - 1] == ' ') --left;
+        while (right < out.size() && out[right] == ' ') ++right;
+        const auto digit = [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; };
+        if (left == 0 || right == out.size() || !digit(out[left - 1]) || !digit(out[right])) continue;
+        out.replace(left, right - left, " to ");
+        colon = left + 2;
+    }
+    return out;
+}
+
 // A row or a question as it is told.
-std::string readable(const std::string& line) { return closedUp(withoutDrawnLines(trimmedRight(line))); }
+std::string readable(const std::string& line) { return oddsInWords(closedUp(withoutDrawnLines(trimmedRight(line)))); }
 
 // The heading above a form field: the words of the nearest row above that
 // stand over the cursor's column.

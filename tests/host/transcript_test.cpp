@@ -83,7 +83,8 @@ TEST(Transcript, AFormFieldIsAskedByTheHeadingAboveIt) {
               "type of bet (w)in /(p)lace /(s)how: s\n");
 }
 
-// Spread titles as words, drawn lines left out, a loss said as one, Latin-1 as UTF-8.
+// Spread titles as words, drawn lines left out, a loss and odds said as a
+// player says them, Latin-1 as UTF-8.
 TEST(Transcript, RowsAreToldAsASpeechSynthesizerShouldSayThem) {
     Reader reader(" ");
     Platform& p = reader.p();
@@ -92,7 +93,9 @@ TEST(Transcript, RowsAreToldAsASpeechSynthesizerShouldSayThem) {
     printAt(p, 3, 1, "HOW MANY RACES ? ( 1 - 10 )  a b");
     printAt(p, 4, 1, "caf\xe9 au lait");
     printAt(p, 6, 1, "1st ---   #  2     $2.70  NET THIS RACE ----      $-22.46  TRACK MADE     +++");
-    printAt(p, 7, 1, "HIT ANY KEY !");
+    printAt(p, 7, 1, " 1             twin wife            11  :  4       *TRACK CONDITION =  fast    *");
+    printAt(p, 8, 1, "   highest payoff      1. BOB                $4.05       $2.00    9:4  01-01-00");
+    printAt(p, 9, 1, "HIT ANY KEY !");
     waitForKey(p);
 
     EXPECT_EQ(reader.out.str(),
@@ -101,6 +104,8 @@ TEST(Transcript, RowsAreToldAsASpeechSynthesizerShouldSayThem) {
               "HOW MANY RACES ? ( 1 - 10 )  a b\n"
               "caf\xc3\xa9 au lait\n"
               "1st  #  2     $2.70  NET THIS RACE  minus $22.46  TRACK MADE\n"
+              " 1             twin wife            11 to 4       *TRACK CONDITION =  fast    *\n"
+              "   highest payoff      1. BOB                $4.05       $2.00    9 to 4  01-01-00\n"
               "HIT ANY KEY !\n");
 }
 
