@@ -25,10 +25,11 @@ constexpr const char* usage =
     std::exit(2);
 }
 
+// A plain decimal number: digits, then a point and digits if any.
 double parseTime(const std::string& text) {
-    char* end = nullptr;
-    double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !(value >= 0 && value < 86400)) badOptions("bad --time: " + text);
+    if (!std::regex_match(text, std::regex("[0-9]+(\\.[0-9]+)?"))) badOptions("bad --time: " + text);
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (!(value < 86400)) badOptions("bad --time: " + text);
     return value;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "virtual_game.h"
@@ -18,12 +19,21 @@ using Lines = std::vector<std::string>;
 struct KnownHorse {
     const char* part1;
     const char* part2;
-    std::int16_t denominator;
 };
 const KnownHorse knownHorses[8] = {
-    {"here's your", "secretary", 2}, {"young ", "girl ", 1}, {"good time", "Oscar ", 3},  {"I'm your", "steed", 4},
-    {"lazy", "stallion", 5},         {"dull", "Bob", 6},     {"so long", "president", 7}, {"bye-bye", "galaxy", 2},
+    {"here's your", "secretary"}, {"young ", "girl "}, {"good time", "Oscar "},  {"I'm your", "steed"},
+    {"lazy", "stallion"},         {"dull", "Bob"},     {"so long", "president"}, {"bye-bye", "galaxy"},
 };
+
+// Horse j of block b is rated 10 + 8 (b - 1) + (j - 1), so that every block
+// is quoted differently and the file holds only horses the game could make.
+HorseEntry knownHorse(int block, int j) {
+    const auto rating = static_cast<float>(10 + 8 * (block - 1) + (j - 1));
+    const KnownHorse& h = knownHorses[j - 1];
+    HorseEntry horse{h.part1, h.part2, 0, 0, rating, oddsValueOf(rating)};
+    std::tie(horse.oddsNumerator, horse.oddsDenominator) = oddsFraction(horse.oddsValue);
+    return horse;
+}
 
 // Columns 1 to 30 of a printed horse line: number, first part right-aligned
 // in columns 7 to 17, second part in columns 19 to 30.
@@ -78,20 +88,21 @@ const std::string printedName[8] = {
     "   ",
 };
 
-// Horse j of block b is quoted b : its denominator.
+// How the printed card quotes horse j of block b.
 std::string printedOdds(int block, int j) {
-    return (block < 10 ? " " : "") + std::to_string(block) + ":" + std::to_string(knownHorses[j - 1].denominator);
+    const HorseEntry horse = knownHorse(block, j);
+    return (horse.oddsNumerator < 10 ? " " : "") + std::to_string(horse.oddsNumerator) + ":" +
+           std::to_string(horse.oddsDenominator);
 }
 
-// A game on a horses file whose block b quotes every horse b to something.
+// A game on a horses file of known horses.
 struct KnownCard {
     explicit KnownCard(int races, const std::string& keys = {}, std::set<int> failingOps = {})
         : vg(keys, VirtualMachineSetup{43200, "01-01-2000", {}, {}, std::move(failingOps)}) {
         std::ofstream out(dir.path / "horses.dat", std::ios::binary);
         for (int block = 1; block <= 25; ++block) {
-            for (const KnownHorse& h : knownHorses) {
-                HorseRecord record =
-                    encodeHorse(HorseEntry{h.part1, h.part2, static_cast<std::int16_t>(block), h.denominator, 100, 15});
+            for (int j = 1; j <= 8; ++j) {
+                HorseRecord record = encodeHorse(knownHorse(block, j));
                 out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
             }
         }
@@ -300,8 +311,9 @@ TEST(RacingForm, AFailureInTheFirstCopyEndsAWholeRunWithAOneLineReport) {
     EXPECT_EQ(eventsOf(run.trace, "printer").size(), 2u);
 }
 
-// The race card a race opens with when the card is viewed on screen.
-Rows viewCard(const std::string& raceNumber, const std::string& distance, const std::string& condition) {
+// The race card a race on the given block opens with when the card is viewed
+// on screen, every numerator set to 11.
+Rows viewCard(int block, const std::string& raceNumber, const std::string& distance, const std::string& condition) {
     Rows rows;
     rows.at(1, 1, std::string(22, '-') + " R A C E   N U M B E R     " + raceNumber + "  ")
         .at(1, 55, std::string(26, '-'));
@@ -319,7 +331,7 @@ Rows viewCard(const std::string& raceNumber, const std::string& distance, const 
                                   "   I'm your steed      ", "       lazy stallion   ", "       dull Bob        ",
                                   "    so long president  ", "    bye-bye galaxy     "};
     for (int j = 1; j <= 8; ++j) {
-        const auto den = std::to_string(knownHorses[j - 1].denominator);
+        const auto den = std::to_string(knownHorse(block, j).oddsDenominator);
         rows.at(5 + j, 1, " " + std::to_string(j) + "      " + names[j - 1] + "     11  :  " + den + " ");
     }
     rows.at(14, 1, std::string(80, '-'));
@@ -346,7 +358,7 @@ TEST(RaceHeader, ViewModeShowsTheWholeCardOfTheRace) {
         card.game.race.distance = c.distance;
         card.game.race.trackCondition = c.condition;
         showRaceHeader(card.game);
-        const Rows expected = viewCard(c.number, c.text, c.condition);
+        const Rows expected = viewCard(card.block(10), c.number, c.text, c.condition);
         for (int r = 1; r <= 25; ++r) EXPECT_EQ(card.vg.row(r), expected[r]) << "race " << c.race << " row " << r;
     }
 }
@@ -355,10 +367,10 @@ TEST(RaceHeader, ViewModeQuotesShortOddsWithABlankBeforeTheNumerator) {
     KnownCard card(1);
     card.game.cardMode = 'v';
     card.game.race.number = 1;
-    card.game.race.horses = readBlock(card.game, 1);  // block 3: every horse 3 to something
+    card.game.race.horses = readBlock(card.game, 1);  // block 3: horses rated 26 to 33
     showRaceHeader(card.game);
-    EXPECT_EQ(card.vg.row(6).substr(36, 9), " 3  :  2 ");
-    EXPECT_EQ(card.vg.row(7).substr(36, 9), " 3  :  1 ");
+    EXPECT_EQ(card.vg.row(6).substr(36, 9), " 4  :  1 ");
+    EXPECT_EQ(card.vg.row(9).substr(36, 9), " 9  :  2 ");
 }
 
 TEST(RaceHeader, PrintedCardModeShowsOnlyTheConditionsInABox) {

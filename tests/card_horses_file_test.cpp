@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "virtual_game.h"
@@ -112,21 +116,32 @@ TEST(HorseRecord, IsLaidOutByteForByte) {
     EXPECT_EQ(encodeHorse(decodeHorse(oddRecord)), oddRecord);
 }
 
-TEST(HorseRecord, ARaceCanRunOnlyAWholeRatingFrom10To333WithAnOddsValueFrom1Point5To49Point95) {
+TEST(HorseRecord, ARaceCanRunOnlyAWholeRatingFrom10To333WithTheOddsItsRatingGives) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     struct Case {
         float rating;
         float oddsValue;
+        std::int16_t numerator;
+        std::int16_t denominator;
         bool raceable;
     };
-    const Case cases[] = {{10, 1.5f, true},    {333, 49.95f, true},  {0, 1.5f, false},   {9, 1.35f, false},
-                          {334, 50.1f, false}, {10.5f, 1.5f, false}, {nan, 1.5f, false}, {inf, 1.5f, false},
-                          {10, 0, false},      {10, -1.5f, false},   {10, nan, false},   {10, inf, false},
-                          {10, 1.4f, false},   {10, 50, false},      {10, 3e38f, false}};
+    const Case cases[] = {
+        {10, 1.5f, 3, 2, true},        {333, 49.95f, 50, 1, true},
+        {20, 3.0f, 3, 1, true},        {35, 5.25f, 11, 2, true},
+        {0, 1.5f, 3, 2, false},        {9, 1.35f, 3, 2, false},
+        {334, 50.1f, 50, 1, false},    {10.5f, 1.5f, 3, 2, false},
+        {nan, 1.5f, 3, 2, false},      {inf, 1.5f, 3, 2, false},
+        {10, 0, 3, 2, false},          {10, -1.5f, 3, 2, false},
+        {10, nan, 3, 2, false},        {10, inf, 3, 2, false},
+        {10, 1.4f, 3, 2, false},       {10, 50, 3, 2, false},
+        {10, 3e38f, 3, 2, false},      {10, 49.95f, 50, 1, false},         // pays as a 333
+        {10, 1.5000001f, 3, 2, false}, {10, 1.5f, -32768, -32768, false},  // two rows on the card
+        {10, 1.5f, 3, 3, false},       {20, 3.0f, 3, 2, false},
+    };
     for (const Case& c : cases) {
-        EXPECT_EQ(raceableHorse(HorseEntry{"a", "b", 3, 2, c.rating, c.oddsValue}), c.raceable)
-            << c.rating << " " << c.oddsValue;
+        EXPECT_EQ(raceableHorse(HorseEntry{"a", "b", c.numerator, c.denominator, c.rating, c.oddsValue}), c.raceable)
+            << c.rating << " " << c.oddsValue << " " << c.numerator << ":" << c.denominator;
     }
 }
 
@@ -149,8 +164,8 @@ TEST(RaceBlocks, AreTenDistinctBlocksEachDrawnUntilNew) {
 TEST(HorsesFile, HorseJOfBlockBIsRecord8TimesBMinus8PlusJ) {
     ScratchDir dir;
     Bytes image;
-    for (int n = 1; n <= 200; ++n) {  // record n carries n as its odds numerator
-        HorseRecord record = encodeHorse(HorseEntry{"dull", "Bob", static_cast<std::int16_t>(n), 1, 100, 15});
+    for (int n = 1; n <= 200; ++n) {  // record n carries n as its first name part
+        HorseRecord record = encodeHorse(HorseEntry{std::to_string(n), "Bob", 15, 1, 100, 15});
         image.insert(image.end(), record.begin(), record.end());
     }
     writeBytes(dir.path / "horses.dat", image);
@@ -161,11 +176,14 @@ TEST(HorsesFile, HorseJOfBlockBIsRecord8TimesBMinus8PlusJ) {
     auto last = readBlock(cg.game, 2);
     auto seventh = readBlock(cg.game, 3);
     for (int j = 1; j <= 8; ++j) {
-        EXPECT_EQ(first[static_cast<std::size_t>(j - 1)].oddsNumerator, j);
-        EXPECT_EQ(last[static_cast<std::size_t>(j - 1)].oddsNumerator, 192 + j);
-        EXPECT_EQ(seventh[static_cast<std::size_t>(j - 1)].oddsNumerator, 48 + j);
+        const auto marked = [j](const auto& field, int n) {
+            return field[static_cast<std::size_t>(j - 1)].namePart1.starts_with(std::to_string(n) + " ");
+        };
+        EXPECT_TRUE(marked(first, j));
+        EXPECT_TRUE(marked(last, 192 + j));
+        EXPECT_TRUE(marked(seventh, 48 + j));
     }
-    EXPECT_EQ(first[0].namePart1, "dull       ");  // read back with the fill blanks
+    EXPECT_EQ(first[0].namePart1, "1          ");  // read back with the fill blanks
     EXPECT_EQ(first[0].namePart2, "Bob      ");
 
     writeNewBlock(cg.game, 2);
@@ -243,11 +261,20 @@ TEST_F(AfterOneRun, OnlyBlocksHoldingARecordNoRaceCanUseAreReplacedLowestFirst) 
         int record;  // 1..200
         float rating;
         float oddsValue;
+        std::optional<std::pair<std::int16_t, std::int16_t>> fraction;  // none: as the record had it
     };
-    const Damage cases[] = {{1, 0, 1.5f},     {8, 10.5f, 1.5f}, {100, 334, 50.1f},
-                            {200, 9, 1.35f},  {57, nan, 1.5f},  {58, 10, 0},
-                            {120, 10, -1.5f}, {121, 10, nan},   {199, 10, std::numeric_limits<float>::infinity()},
-                            {140, 10, 3e38f}};
+    const Damage cases[] = {{1, 0, 1.5f, {}},
+                            {8, 10.5f, 1.5f, {}},
+                            {100, 334, 50.1f, {}},
+                            {200, 9, 1.35f, {}},
+                            {57, nan, 1.5f, {}},
+                            {58, 10, 0, {}},
+                            {120, 10, -1.5f, {}},
+                            {121, 10, nan, {}},
+                            {199, 10, std::numeric_limits<float>::infinity(), {}},
+                            {140, 10, 3e38f, {}},
+                            {33, 10, 49.95f, std::pair<std::int16_t, std::int16_t>{50, 1}},
+                            {77, 10, 1.5f, std::pair<std::int16_t, std::int16_t>{-32768, -32768}}};
     for (const Damage& d : cases) {
         Bytes damaged = good;
         auto at = damaged.begin() + static_cast<std::ptrdiff_t>((d.record - 1) * 32);
@@ -256,6 +283,7 @@ TEST_F(AfterOneRun, OnlyBlocksHoldingARecordNoRaceCanUseAreReplacedLowestFirst) 
         HorseEntry horse = decodeHorse(record);
         horse.rating = d.rating;
         horse.oddsValue = d.oddsValue;
+        if (d.fraction) std::tie(horse.oddsNumerator, horse.oddsDenominator) = *d.fraction;
         record = encodeHorse(horse);
         std::copy(record.begin(), record.end(), at);
         // A second damaged block further on: both are replaced, the lower one first.
@@ -292,6 +320,29 @@ TEST_F(AfterOneRun, ARaceRewritesOnlyItsOwnBlockWithANewField) {
     expectRaceableField(fresh);
 }
 
+// The file may change under the game between the opening and a race.
+TEST_F(AfterOneRun, ABlockDamagedAfterTheOpeningIsReplacedWhenItIsRead) {
+    const std::function<void(const std::filesystem::path&)> damage[] = {
+        [](const std::filesystem::path& file) {
+            Bytes zeroed = readBytes(file);
+            std::fill_n(zeroed.begin() + 6 * blockSize, blockSize, 0);
+            writeBytes(file, zeroed);
+        },
+        [](const std::filesystem::path& file) { std::filesystem::resize_file(file, 6 * blockSize + 100); },
+    };
+    for (const auto& change : damage) {
+        writeBytes(dir.path / "horses.dat", good);
+        CardGame cg(dir, 55);
+        cg.game.raceBlock[1] = 7;
+        openHorsesFile(cg.game);
+        change(dir.path / "horses.dat");
+        const auto field = readBlock(cg.game, 1);
+        closeHorsesFile(cg.game);
+        expectRaceableField(field);
+        EXPECT_EQ(blockOf(readBytes(dir.path / "horses.dat"), 7), newFields(55, 1));
+    }
+}
+
 TEST_F(AfterOneRun, TenRacesRewriteTenDistinctBlocks) {
     CardGame cg(dir, 808);
     chooseRaceBlocks(cg.game);
@@ -312,18 +363,60 @@ TEST(HorsesFileFailure, AFileThatCannotBeMadeOpenedOrWrittenEndsTheProgramNaming
     {
         CardGame cg(dir);
         cg.game.gameDir = (dir.path / "missing").string() + "/";
-        EXPECT_EXIT(openHorsesFile(cg.game), ::testing::ExitedWithCode(1), "missing/horses.dat: cannot create");
+        EXPECT_EXIT(openHorsesFile(cg.game), ::testing::ExitedWithCode(1),
+                    "missing/horses.dat: cannot create: .*No such file or directory");
     }
     {
-        std::filesystem::create_directory(dir.path / "horses.dat");
+        // A first file that does not fit on the disk leaves no file at all.
         CardGame cg(dir);
-        EXPECT_EXIT(openHorsesFile(cg.game), ::testing::ExitedWithCode(1), "horses.dat: cannot open");
+        EXPECT_EXIT(
+            {
+                limitFileSize(4000);
+                openHorsesFile(cg.game);
+            },
+            ::testing::ExitedWithCode(1), "horses.dat: cannot create: cannot write hoofbeat-.*\\.tmp: File too large");
+        EXPECT_EQ(filesIn(dir.path), std::vector<std::string>{});
+    }
+    {
+        // A block that no longer fits is reported with the system's reason.
+        CardGame maker(dir);
+        openHorsesFile(maker.game);
+        closeHorsesFile(maker.game);
+        CardGame cg(dir);
+        cg.game.raceBlock[1] = 25;
+        openHorsesFile(cg.game);
+        std::filesystem::resize_file(dir.path / "horses.dat", 6144);
+        EXPECT_EXIT(
+            {
+                limitFileSize(6200);
+                writeNewBlock(cg.game, 1);
+            },
+            ::testing::ExitedWithCode(1), "horses.dat: cannot write: ");
         std::filesystem::remove(dir.path / "horses.dat");
     }
-    if (std::filesystem::exists("/dev/full")) {  // a full disk
-        std::filesystem::create_symlink("/dev/full", dir.path / "horses.dat");
+}
+
+TEST(HorsesFileFailure, AnythingButARegularFileEndsTheProgramSayingWhatItIsWithoutWaiting) {
+    ScratchDir dir;
+    const auto path = dir.path / "horses.dat";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"folder", [&] { std::filesystem::create_directory(path); }, "horses.dat: cannot open: is a folder"},
+        {"FIFO", [&] { mkfifo(path.c_str(), 0644); }, "horses.dat: cannot open: is a FIFO"},
+        {"link to a device", [&] { std::filesystem::create_symlink("/dev/null", path); },
+         "horses.dat: cannot open: is a device"},
+        {"link loop", [&] { std::filesystem::create_symlink(path, path); },
+         "horses.dat: cannot open: Too many levels of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        c.make();
         CardGame cg(dir);
-        EXPECT_EXIT(openHorsesFile(cg.game), ::testing::ExitedWithCode(1), "horses.dat: cannot write");
+        EXPECT_EXIT(openHorsesFile(cg.game), ::testing::ExitedWithCode(1), c.report) << c.what;
+        std::filesystem::remove(path);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ui/numbers.h"
 #include "virtual_game.h"
 
 namespace hoofbeat::test {
@@ -101,15 +102,25 @@ TEST(ChampionRecordLayout, ReadsBackWhatItWroteAndDamagedAmountsAsEmptyEntries) 
     EXPECT_EQ(back.name, "ACE         ");
     EXPECT_EQ(bytesOf(back), bytesOf(ace));
 
-    for (double bad :
-         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -5.0, 1e300}) {
+    // The amount or the stake (offsets 12, 20) not a finite amount of at
+    // least 0, or an odds part (28, 30) below 0: a record the game never wrote.
+    struct Damage {
+        std::size_t offset;
+        double value;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Damage cases[] = {{12, nan},  {12, inf},  {12, -5.0},  {12, 1e300}, {20, nan},    {20, inf},
+                            {20, -inf}, {20, -5.0}, {20, 1e300}, {28, -1},    {30, -32768}, {28, -32768}};
+    for (const Damage& d : cases) {
         ChampionRecordBytes bytes = encodeChampionRecord(ace);
-        const auto bits = std::bit_cast<std::uint64_t>(bad);
-        for (int i = 0; i < 8; ++i)
-            bytes[static_cast<std::size_t>(12 + i)] = static_cast<unsigned char>(bits >> (8 * i));
+        const std::size_t size = d.offset < 28 ? 8 : 2;
+        const std::uint64_t bits = size == 8 ? std::bit_cast<std::uint64_t>(d.value)
+                                             : std::bit_cast<std::uint16_t>(static_cast<std::int16_t>(d.value));
+        for (std::size_t i = 0; i < size; ++i) bytes[d.offset + i] = static_cast<unsigned char>(bits >> (8 * i));
         const ChampionRecord read = decodeChampionRecord(bytes);
-        EXPECT_EQ(read.amount, 0) << bad;
-        EXPECT_EQ(bytesOf(read), bytesOf(ChampionRecord{})) << bad;
+        EXPECT_EQ(read.amount, 0) << d.offset << " " << d.value;
+        EXPECT_EQ(bytesOf(read), bytesOf(ChampionRecord{})) << d.offset << " " << d.value;
     }
 }
 
@@ -246,13 +257,38 @@ TEST_F(ChampionFile, ADamagedTrackTotalStartsAgainFromZeroAndTheOtherIsKept) {
     }
 }
 
+// A total at the top of the single-precision range stays there instead of
+// becoming infinite, which would show as "%$inf" and read back as 0.
+TEST_F(ChampionFile, ATotalThatWouldOverflowIsHeldAtTheLargestAmount) {
+    const float largest = std::numeric_limits<float>::max();
+    writeAll(file(), fileWith({{13, ChampionRecord{"", largest, 3e38f, 0, 0, ""}}}));
+    game.playerCount = 2;
+    for (Player& player : game.players) {
+        player.totalBet = 1e37f;
+        player.totalWon = 3e38f;
+    }
+    updateChampionFile(game);
+    EXPECT_EQ(game.cardBook.tookIn, 2e37f);
+    EXPECT_EQ(game.cardBook.paidOut, largest);
+    EXPECT_EQ(game.allTime.tookIn, largest);
+    EXPECT_EQ(game.allTime.paidOut, largest);
+    EXPECT_EQ(recordBytes(readAll(file()), 13), bytesOf(ChampionRecord{"", largest, largest, 0, 0, ""}));
+    EXPECT_EQ(moneyFormat(game.allTime.tookIn), "%$340282350000000000000000000000000000000.00");
+}
+
 TEST_F(ChampionFile, AWriteThatFailsEndsTheProgramAndLeavesTheOldFileIntact) {
     const Bytes old = fileWith({{1, entry("KEEP", 99)}, {13, ChampionRecord{"", 10, 5, 0, 0, ""}}});
     writeAll(file(), old);
-    std::filesystem::create_directory(dir.path / "players.tmp");  // where the new file must be written
+    const auto before = filesIn(dir.path);
     offerToCardList(game.cardBook, 1, entry("LOST", 150));
-    EXPECT_EXIT(updateChampionFile(game), ::testing::ExitedWithCode(1), "players\\.dat");
+    EXPECT_EXIT(
+        {
+            limitFileSize(300);  // the disk fills during the write
+            updateChampionFile(game);
+        },
+        ::testing::ExitedWithCode(1), "players\\.dat: cannot write hoofbeat-.*\\.tmp: File too large");
     EXPECT_EQ(readAll(file()), old);
+    EXPECT_EQ(filesIn(dir.path), before);  // nothing left behind
 }
 
 TEST_F(ChampionFile, AChampionFileThatCannotBeOpenedEndsTheProgram) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -140,16 +141,33 @@ TEST_F(StartUp, AsksForThePathUntilTheProgramFileIsFound) {
     EXPECT_EQ(inputs[3]["screen"][0].str(), padded(border));
 }
 
+TEST(SimOptions, TheTimeOfDayIsAPlainDecimalNumber) {
+    ScratchDir dir;
+    dir.addProgramFile();
+    for (const char* time : {"0", "16", "16.5", "86399.999"}) {
+        const SimRun run = runSim(dir.path, "", {"--time", time});
+        EXPECT_EQ(run.status, 3) << time;  // started, then waited for a key
+    }
+}
+
 TEST(SimOptions, BadOptionsExitWithStatus2) {
     ScratchDir dir;
     for (std::vector<std::string> options : {std::vector<std::string>{"--bogus", "1"},
                                              {"--time", "x"},
+                                             {"--time", "0x10"},  // the harness's numbers are plain decimals
+                                             {"--time", " 16"},
+                                             {"--time", "0x1p4"},
+                                             {"--time", "1e3"},
+                                             {"--time", "+16"},
+                                             {"--time", "16."},
+                                             {"--time", "inf"},
+                                             {"--time", "86400"},
                                              {"--date", "2000-01-01"},
                                              {"--printer-fail", "0"},
                                              {"--printer-fail", "1,,2"},
                                              {"--time"}}) {
         SimRun run = runSim(dir.path, "", options);
-        EXPECT_EQ(run.status, 2) << options[0];
+        EXPECT_EQ(run.status, 2) << options[0] << " " << (options.size() > 1 ? options[1] : "");
         EXPECT_NE(run.errors.find("usage: hoofbeat-sim"), std::string::npos);
     }
 }

@@ -1,7 +1,10 @@
 #include "virtual_game.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -77,10 +80,33 @@ ScratchDir::~ScratchDir() {
 
 void ScratchDir::addProgramFile() const { std::ofstream(path / "hoofbeat") << "program\n"; }
 
-SimRun runSim(const std::filesystem::path& dir, const std::string& keys, const std::vector<std::string>& options) {
+void limitFileSize(std::size_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
+    const rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+std::vector<std::string> filesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string payingCardKeys() {
+    std::string keys = "nc  1\n2\nann\nbob\nv n";
+    for (int p = 0; p < 2; ++p) {
+        for (int horse = 1; horse <= 8; ++horse) keys += "2\n" + std::to_string(horse) + "\nw\n";
+        keys += "\n";
+    }
+    return keys + "   y  ";
+}
+
+SimRun runSim(const std::filesystem::path& dir, const std::string& keys, const std::vector<std::string>& options,
+              const std::string& runAs) {
     std::ofstream(dir / "keys.txt", std::ios::binary) << keys;
-    std::string command =
-        "cd " + quoted(dir.string()) + " && " + quoted(HOOFBEAT_SIM) + " --keys keys.txt --trace trace.jsonl";
+    std::string command = "cd " + quoted(dir.string()) + " && timeout -s KILL 60 " + runAs + " " +
+                          quoted(HOOFBEAT_SIM) + " --keys keys.txt --trace trace.jsonl";
     for (const std::string& option : options) command += " " + quoted(option);
     command += " 2> errors.txt";
     int raw = std::system(command.c_str());

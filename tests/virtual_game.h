@@ -38,13 +38,27 @@ struct ScratchDir {
     void addProgramFile() const;  // the file the start-up probe looks for
 };
 
+// From now on this process cannot make a file grow past the given size, as on
+// a full disk (for a death test's child).
+void limitFileSize(std::size_t bytes);
+
+// The names of the files in dir, sorted.
+std::vector<std::string> filesIn(const std::filesystem::path& dir);
+
+// A card that always pays: two players back every horse to win in its one
+// race, and the champion list is viewed.
+std::string payingCardKeys();
+
 struct SimRun {
     int status = -1;
     std::vector<Json> trace;
     std::string errors;  // what the runner wrote to standard error
 };
 
-// Runs hoofbeat-sim in dir with keys typed ahead and extra options.
-SimRun runSim(const std::filesystem::path& dir, const std::string& keys, const std::vector<std::string>& options = {});
+// Runs hoofbeat-sim in dir with keys typed ahead and extra options; a run
+// still going after a minute is killed. runAs goes before the program (for
+// example to run it as another user).
+SimRun runSim(const std::filesystem::path& dir, const std::string& keys, const std::vector<std::string>& options = {},
+              const std::string& runAs = "");
 
 }  // namespace hoofbeat::test

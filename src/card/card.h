@@ -30,6 +30,8 @@ struct Race {
     int distance = 600;                              // 600, 675 or 750 track units
 };
 
+// The odds value of a rating: 0.15 x rating, worked out in double precision.
+float oddsValueOf(float rating);
 // The odds fraction (numerator, denominator) the card shows for an odds value.
 std::pair<std::int16_t, std::int16_t> oddsFraction(float oddsValue);
 
@@ -37,13 +39,15 @@ std::pair<std::int16_t, std::int16_t> oddsFraction(float oddsValue);
 inline constexpr std::size_t namePart1Width = 11;
 inline constexpr std::size_t namePart2Width = 9;
 inline constexpr std::size_t horseRecordSize = 32;
+inline constexpr std::string_view horsesFileName = "horses.dat";
 inline constexpr std::size_t horsesFileRecords = horsesPerRace * blocksInHorsesFile;
 using HorseRecord = std::array<unsigned char, horseRecordSize>;
 
 HorseRecord encodeHorse(const HorseEntry& horse);
 // The name parts come back with their fill blanks.
 HorseEntry decodeHorse(const HorseRecord& record);
-// A horse a race can run: a whole rating 10..333 and an odds value 1.5..49.95.
+// A horse a race can run: a whole rating 10..333, its odds value and the
+// fraction of that value, exactly as a new field has them.
 bool raceableHorse(const HorseEntry& horse);
 
 // How a card line shows a name: the visible first part right-aligned in 11

@@ -15,10 +15,6 @@ constexpr std::size_t ratingOffset = 24;
 constexpr std::size_t oddsValueOffset = 28;
 constexpr float lowestRating = 10;
 constexpr float highestRating = 333;
-// The odds values 0.15 x rating takes, as stored; far larger ones overflow
-// the prices and every sum they reach.
-constexpr float lowestOddsValue = static_cast<float>(0.15 * lowestRating);
-constexpr float highestOddsValue = static_cast<float>(0.15 * highestRating);
 
 void putText(HorseRecord& record, std::size_t offset, std::size_t width, std::string_view text) {
     for (std::size_t i = 0; i < width; ++i) record[offset + i] = i < text.size() ? text[i] : ' ';
@@ -75,10 +71,14 @@ HorseEntry decodeHorse(const HorseRecord& record) {
     return horse;
 }
 
+// Anything else was not written by the game: a rating out of range or not
+// whole, odds that do not follow from it (they would pay as no horse of that
+// rating does), or a fraction the card cannot show in one row.
 bool raceableHorse(const HorseEntry& horse) {
     const bool wholeRating = std::isfinite(horse.rating) && std::floor(horse.rating) == horse.rating;
-    return wholeRating && horse.rating >= lowestRating && horse.rating <= highestRating &&
-           horse.oddsValue >= lowestOddsValue && horse.oddsValue <= highestOddsValue;
+    if (!wholeRating || horse.rating < lowestRating || horse.rating > highestRating) return false;
+    if (horse.oddsValue != oddsValueOf(horse.rating)) return false;
+    return std::pair(horse.oddsNumerator, horse.oddsDenominator) == oddsFraction(horse.oddsValue);
 }
 
 }  // namespace hoofbeat

@@ -1,16 +1,16 @@
 // The horses file: 25 blocks of eight 32-byte records, one block per race of
 // the card, each raced block rewritten with a new field.
 #include <algorithm>
-#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/game.h"
+#include "platform/safe_files.h"
 
 namespace hoofbeat {
 
 namespace {
 
-constexpr std::string_view horsesFileName = "horses.dat";
 constexpr std::size_t blockBytes = horseRecordSize * horsesPerRace;
 constexpr std::size_t fileBytes = horseRecordSize * horsesFileRecords;
 using Field = std::array<HorseEntry, horsesPerRace>;
@@ -39,33 +39,48 @@ Field takeField(const unsigned char* bytes) {
     return field;
 }
 
-// One write, flushed, so that the file is always as the last whole write left it.
+// One write, so that the file is always as the last whole write left it.
 void writeBytes(Game& game, std::size_t offset, const unsigned char* bytes, std::size_t count) {
-    std::fstream& file = game.horsesFile;
-    file.seekp(static_cast<std::streamoff>(offset));
-    file.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(count));
-    file.flush();
-    if (!file) horsesFileFailed(game, "cannot write");
+    if (!writeAt(game.horsesFile.fd(), {bytes, count}, offset))
+        horsesFileFailed(game, "cannot write: " + systemReason());
 }
 
-// Opens the file for reading and writing, making it empty when it is missing.
-void openOrCreate(Game& game) {
+// Up to count bytes from offset; fewer where the file ends.
+std::size_t readBytes(Game& game, std::size_t offset, unsigned char* bytes, std::size_t count) {
+    const long got = readAt(game.horsesFile.fd(), {bytes, count}, offset);
+    if (got < 0) horsesFileFailed(game, "cannot read: " + systemReason());
+    return static_cast<std::size_t>(got);
+}
+
+// A whole first file is made from new fields and put in place in one step,
+// so that a failed first write leaves no file behind.
+void createWholeFile(Game& game, const std::string& path) {
+    std::vector<unsigned char> image(fileBytes, 0);
+    for (int block = 1; block <= blocksInHorsesFile; ++block) {
+        putField(image.data() + blockOffset(block), makeNewBlock(game));
+    }
+    const std::string failure = replaceFileWhole(path, image);
+    if (!failure.empty()) horsesFileFailed(game, "cannot create: " + failure);
+}
+
+// Opens the file for reading and writing; true when it had to be made.
+bool openOrCreate(Game& game) {
     const std::string path = gameFilePath(game, horsesFileName);
-    std::fstream& file = game.horsesFile;
-    constexpr auto readWrite = std::ios::in | std::ios::out | std::ios::binary;
-    file.open(path, readWrite);
-    if (file.is_open()) return;
-    std::error_code error;
-    if (std::filesystem::exists(path, error) || error) horsesFileFailed(game, "cannot open");
-    file.clear();
-    file.open(path, readWrite | std::ios::trunc);
-    if (!file.is_open()) horsesFileFailed(game, "cannot create");
+    OpenedFile opened = openRegularFile(path, true);
+    const bool create = opened.missing;
+    if (create) {
+        createWholeFile(game, path);
+        opened = openRegularFile(path, true);
+    }
+    if (!opened.file.isOpen()) horsesFileFailed(game, "cannot open: " + opened.reason);
+    game.horsesFile = std::move(opened.file);
+    return create;
 }
 
 // A block every race can use: all eight records present and raceable.
-bool goodBlock(const std::vector<unsigned char>& image, std::size_t bytesRead, int block) {
-    if (blockOffset(block) + blockBytes > bytesRead) return false;
-    const Field field = takeField(image.data() + blockOffset(block));
+bool goodBlock(const unsigned char* bytes, std::size_t bytesRead) {
+    if (bytesRead < blockBytes) return false;
+    const Field field = takeField(bytes);
     return std::all_of(field.begin(), field.end(), raceableHorse);
 }
 
@@ -82,40 +97,40 @@ void chooseRaceBlocks(Game& game) {
 }
 
 // A missing file is made whole from new fields, and a block no race could
-// run (cut short, or a rating or odds value out of its range) is replaced by
-// a new field, lowest block first; good blocks are left as they are.
+// run (cut short, or a record the game could not have written) is replaced
+// by a new field, lowest block first; good blocks are left as they are.
 void openHorsesFile(Game& game) {
-    openOrCreate(game);
-    std::fstream& file = game.horsesFile;
+    if (openOrCreate(game)) return;
     std::vector<unsigned char> image(fileBytes, 0);
-    file.seekg(0);
-    file.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(fileBytes));
-    if (file.bad()) horsesFileFailed(game, "cannot read");
-    const auto bytesRead = static_cast<std::size_t>(file.gcount());
-    file.clear();
+    const std::size_t bytesRead = readBytes(game, 0, image.data(), fileBytes);
 
     // Consecutive replaced blocks go back in one write; the step past the
     // last block closes the last run.
     int firstReplaced = 0;
     for (int block = 1; block <= blocksInHorsesFile + 1; ++block) {
-        const bool replace = block <= blocksInHorsesFile && !goodBlock(image, bytesRead, block);
+        const std::size_t offset = blockOffset(block);
+        const bool replace = block <= blocksInHorsesFile &&
+                             !goodBlock(image.data() + offset, bytesRead > offset ? bytesRead - offset : 0);
         if (replace) {
-            putField(image.data() + blockOffset(block), makeNewBlock(game));
+            putField(image.data() + offset, makeNewBlock(game));
             if (firstReplaced == 0) firstReplaced = block;
         } else if (firstReplaced != 0) {
             writeBytes(game, blockOffset(firstReplaced), image.data() + blockOffset(firstReplaced),
-                       blockOffset(block) - blockOffset(firstReplaced));
+                       offset - blockOffset(firstReplaced));
             firstReplaced = 0;
         }
     }
 }
 
+// The block is checked again: the file may have been changed or cut short
+// since it was opened, and a damaged block is replaced as at the opening.
 std::array<HorseEntry, horsesPerRace> readBlock(Game& game, int raceNumber) {
-    std::fstream& file = game.horsesFile;
+    const std::size_t offset = blockOffset(game.raceBlock[static_cast<std::size_t>(raceNumber)]);
     std::array<unsigned char, blockBytes> bytes{};
-    file.seekg(static_cast<std::streamoff>(blockOffset(game.raceBlock[static_cast<std::size_t>(raceNumber)])));
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!file) horsesFileFailed(game, "cannot read");
+    if (!goodBlock(bytes.data(), readBytes(game, offset, bytes.data(), bytes.size()))) {
+        putField(bytes.data(), makeNewBlock(game));
+        writeBytes(game, offset, bytes.data(), bytes.size());
+    }
     return takeField(bytes.data());
 }
 
@@ -126,9 +141,8 @@ void writeNewBlock(Game& game, int raceNumber) {
 }
 
 void closeHorsesFile(Game& game) {
-    if (!game.horsesFile.is_open()) return;
-    game.horsesFile.close();
-    if (!game.horsesFile) horsesFileFailed(game, "cannot close");
+    if (!game.horsesFile.isOpen()) return;
+    if (!game.horsesFile.close()) horsesFileFailed(game, "cannot close: " + systemReason());
 }
 
 }  // namespace hoofbeat

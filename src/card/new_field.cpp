@@ -64,6 +64,8 @@ std::array<int, horsesPerRace> shuffledTiers(Random& random) {
 
 }  // namespace
 
+float oddsValueOf(float rating) { return static_cast<float>(0.15 * static_cast<double>(rating)); }
+
 std::pair<std::int16_t, std::int16_t> oddsFraction(float oddsValue) {
     const double value = oddsValue;
     if (value >= wholeOddsFrom) return {static_cast<std::int16_t>(std::floor(value + 0.5)), 1};
@@ -89,7 +91,7 @@ std::array<HorseEntry, horsesPerRace> makeNewBlock(Game& game) {
     for (std::size_t i = 0; i < field.size(); ++i) {
         HorseEntry& horse = field[i];
         horse.rating = tierRatings[static_cast<std::size_t>(order[i] - 1)];
-        horse.oddsValue = static_cast<float>(0.15 * static_cast<double>(horse.rating));
+        horse.oddsValue = oddsValueOf(horse.rating);
         std::tie(horse.oddsNumerator, horse.oddsDenominator) = oddsFraction(horse.oddsValue);
     }
     return field;

@@ -43,6 +43,7 @@ void mergeIntoAllTime(ChampionBook& allTime, const ChampionBook& cardBook);
 std::string recordDate(std::string_view today);
 
 // players.dat: 13 records of 40 bytes.
+inline constexpr std::string_view championFileName = "players.dat";
 inline constexpr std::size_t championRecordSize = 40;
 inline constexpr int championFileRecords = 13;
 using ChampionRecordBytes = std::array<unsigned char, championRecordSize>;

@@ -1,20 +1,13 @@
-#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <limits>
 
 #include "core/game.h"
+#include "platform/safe_files.h"
 
 namespace hoofbeat {
 
 namespace {
-
-constexpr std::string_view championFileName = "players.dat";
-// Written whole beside the champion file, then renamed over it, so the file
-// is always either the old one or the new one, never half written.
-constexpr std::string_view championTempName = "players.tmp";
 
 constexpr std::size_t nameOffset = 0;
 constexpr std::size_t nameSize = 12;
@@ -66,8 +59,6 @@ float getAmount(const ChampionRecordBytes& bytes, std::size_t offset) {
     return static_cast<float>(doubleOfBits(getLittleEndian(bytes, offset, 8)));
 }
 
-float damagedTotalAsZero(float total) { return std::isfinite(total) && total >= 0 ? total : 0; }
-
 std::int16_t getInt16(const ChampionRecordBytes& bytes, std::size_t offset) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(getLittleEndian(bytes, offset, 2)));
 }
@@ -88,15 +79,24 @@ void putRecord(FileBytes& file, std::size_t record, const ChampionRecord& entry)
 std::size_t listRecord(std::size_t category, std::size_t rank) { return category * (championRanks + 1) + rank; }
 std::size_t pushedOffRecord(std::size_t category) { return listRecord(category, championRanks); }
 
-std::string lastError() { return std::error_code(errno, std::generic_category()).message(); }
+// A stored amount the game could have written: finite and not below 0.
+bool goodAmount(float amount) { return std::isfinite(amount) && amount >= 0; }
 
-// A file shorter than 13 records reads as zero bytes past its end.
+// A sum that would pass the largest single-precision value stays at it, so
+// that what is shown and written is always a number.
+float heldSum(float a, float b) {
+    const float sum = a + b;
+    return std::isinf(sum) ? std::numeric_limits<float>::max() : sum;
+}
+
+// A missing file, or one shorter than 13 records, reads as zero bytes past
+// its end.
 ChampionBook readChampionFile(Platform& p, const std::string& path) {
     FileBytes file{};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) failProgram(p, path, "cannot open for reading: " + lastError());
-    in.read(reinterpret_cast<char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    if (in.bad()) failProgram(p, path, "cannot read: " + lastError());
+    const OpenedFile opened = openRegularFile(path, false);
+    if (!opened.file.isOpen() && !opened.missing) failProgram(p, path, "cannot open for reading: " + opened.reason);
+    if (opened.file.isOpen() && readAt(opened.file.fd(), file, 0) < 0)
+        failProgram(p, path, "cannot read: " + systemReason());
 
     ChampionBook book;
     for (std::size_t c = 0; c < book.lists.size(); ++c) {
@@ -108,8 +108,8 @@ ChampionBook readChampionFile(Platform& p, const std::string& path) {
     // Each total only grows from 0; one that is not a finite amount of at
     // least 0 is damaged and starts again from 0, or it would stick for good.
     const ChampionRecordBytes totals = recordAt(file, totalsRecord);
-    book.tookIn = damagedTotalAsZero(getAmount(totals, amountOffset));
-    book.paidOut = damagedTotalAsZero(getAmount(totals, amountBetOffset));
+    book.tookIn = goodAmount(getAmount(totals, amountOffset)) ? getAmount(totals, amountOffset) : 0;
+    book.paidOut = goodAmount(getAmount(totals, amountBetOffset)) ? getAmount(totals, amountBetOffset) : 0;
     return book;
 }
 
@@ -124,30 +124,6 @@ FileBytes championFileBytes(const ChampionBook& book) {
     totals.amountBet = book.paidOut;
     putRecord(file, totalsRecord, totals);
     return file;
-}
-
-void writeChampionFile(Game& game, const std::string& path, const ChampionBook& book) {
-    Platform& p = game.platform;
-    const std::string tempPath = game.gameDir + std::string(championTempName);
-    const FileBytes file = championFileBytes(book);
-    std::error_code ignored;
-    {
-        std::ofstream out(tempPath, std::ios::binary | std::ios::trunc);
-        if (!out) failProgram(p, path, "cannot write " + tempPath + ": " + lastError());
-        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-        out.close();
-        if (!out) {
-            const std::string reason = "cannot write " + tempPath + ": " + lastError();
-            std::filesystem::remove(tempPath, ignored);
-            failProgram(p, path, reason);
-        }
-    }
-    std::error_code renamed;
-    std::filesystem::rename(tempPath, path, renamed);
-    if (renamed) {
-        std::filesystem::remove(tempPath, ignored);
-        failProgram(p, path, "cannot replace: " + renamed.message());
-    }
 }
 
 }  // namespace
@@ -165,40 +141,45 @@ ChampionRecordBytes encodeChampionRecord(const ChampionRecord& record) {
 
 // Text fields come back exactly as stored, fill blanks or zero bytes
 // included, so a record read and written again keeps its bytes. Only amounts
-// above 0 ever enter a list: any other amount is a damaged record.
+// above 0 ever enter a list, and stakes and odds are never negative: a record
+// with any other is damaged and reads as an empty entry.
 ChampionRecord decodeChampionRecord(const ChampionRecordBytes& bytes) {
     ChampionRecord record;
     record.amount = getAmount(bytes, amountOffset);
-    if (!std::isfinite(record.amount) || record.amount < 0) return ChampionRecord{};
-    record.name = getText(bytes, nameOffset, nameSize);
     record.amountBet = getAmount(bytes, amountBetOffset);
     record.oddsNumerator = getInt16(bytes, numeratorOffset);
     record.oddsDenominator = getInt16(bytes, denominatorOffset);
+    if (!goodAmount(record.amount) || !goodAmount(record.amountBet) || record.oddsNumerator < 0 ||
+        record.oddsDenominator < 0) {
+        return ChampionRecord{};
+    }
+    record.name = getText(bytes, nameOffset, nameSize);
     record.datePlayed = getText(bytes, dateOffset, dateSize);
     return record;
 }
 
+// The file is written whole beside the old one and then put in its place,
+// so that it is always either the old file or the new one.
 void updateChampionFile(Game& game) {
     Platform& p = game.platform;
     const std::string path = gameFilePath(game, championFileName);
-    {
-        std::ofstream create(path, std::ios::binary | std::ios::app);
-        if (!create) failProgram(p, path, "cannot open: " + lastError());
-    }
-    // A new file starts from empty lists; the old one is replaced only once
-    // the new one is written whole.
+    // A new file starts from empty lists; whatever holds the name must still
+    // be a file the new one may replace.
+    const std::string notAFile = notRegularReason(path);
+    if (!notAFile.empty()) failProgram(p, path, notAFile);
     ChampionBook allTime = game.newChampionFile == 'y' ? ChampionBook{} : readChampionFile(p, path);
 
     game.cardBook.tookIn = 0;
     game.cardBook.paidOut = 0;
     for (int i = 0; i < game.playerCount; ++i) {
-        game.cardBook.tookIn += game.players[static_cast<std::size_t>(i)].totalBet;
-        game.cardBook.paidOut += game.players[static_cast<std::size_t>(i)].totalWon;
+        game.cardBook.tookIn = heldSum(game.cardBook.tookIn, game.players[static_cast<std::size_t>(i)].totalBet);
+        game.cardBook.paidOut = heldSum(game.cardBook.paidOut, game.players[static_cast<std::size_t>(i)].totalWon);
     }
     mergeIntoAllTime(allTime, game.cardBook);
-    allTime.tookIn += game.cardBook.tookIn;
-    allTime.paidOut += game.cardBook.paidOut;
-    writeChampionFile(game, path, allTime);
+    allTime.tookIn = heldSum(allTime.tookIn, game.cardBook.tookIn);
+    allTime.paidOut = heldSum(allTime.paidOut, game.cardBook.paidOut);
+    const std::string failure = replaceFileWhole(path, championFileBytes(allTime));
+    if (!failure.empty()) failProgram(p, path, failure);
     game.allTime = allTime;
 }
 

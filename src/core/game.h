@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -11,6 +10,7 @@
 #include "core/tables.h"
 #include "graphics/graphics.h"
 #include "platform/platform.h"
+#include "platform/safe_files.h"
 #include "race/race.h"
 #include "results/results.h"
 
@@ -40,7 +40,7 @@ struct Game {
     int playerCount = 0;
     std::array<Player, maxPlayers> players{};
     char cardMode = 'v';
-    std::fstream horsesFile;
+    FileHandle horsesFile;  // open from after the card set-up to the end of the card
 
     // The race being run.
     Race race;

@@ -1,6 +1,7 @@
-#include <fstream>
+#include <filesystem>
 
 #include "core/game.h"
+#include "platform/safe_files.h"
 #include "ui/screen.h"
 
 namespace hoofbeat {
@@ -20,14 +21,32 @@ constexpr std::string_view programFileName = "hoofbeat";
 void locateGameFiles(Game& game) {
     Platform& p = game.platform;
     for (;;) {
-        std::ifstream probe(gameFilePath(game, programFileName), std::ios::binary);
-        if (probe.is_open()) return;
+        if (openRegularFile(gameFilePath(game, programFileName), false).file.isOpen()) return;
         printAt(p, 3, 8, "           UNABLE TO LOCATE GAME !");
         printAt(p, 4, 8, "          ENTER PATH TO GAME FILES.");
         printAt(p, 6, 8, "example  ---     c:\\games");
         clearRowPart(p, 8, 8, textColumns - 7);  // the answer typed before
         locate(p, 8, 8);
         game.gameDir = lineEntry(p, "PATH TO FILES -----  ") + pathSeparator;
+    }
+}
+
+// Before anything is played: a card whose results could not be kept at its
+// end is never begun. The folder must take a new champion file, and the data
+// files, where they exist, must be files.
+void checkGameFolder(Game& game) {
+    Platform& p = game.platform;
+    const std::string failure = checkFolderWritable(game.gameDir, championRecordSize * championFileRecords);
+    if (!failure.empty()) {
+        std::error_code ignored;
+        const std::string folder =
+            game.gameDir.empty() ? std::filesystem::current_path(ignored).string() : game.gameDir;
+        failProgram(p, folder, "cannot make new files in the game folder: " + failure);
+    }
+    removeLeftoverTempFiles(game.gameDir);
+    for (std::string_view name : {horsesFileName, championFileName}) {
+        const std::string notAFile = notRegularReason(gameFilePath(game, name));
+        if (!notAFile.empty()) failProgram(p, game.filePath, notAFile);
     }
 }
 
@@ -111,6 +130,7 @@ void startUp(Game& game) {
     clearScreen(p);
     game.gameDir.clear();
     locateGameFiles(game);
+    checkGameFolder(game);
     loadConditionAndTuneWords(game.words);
     game.random = seedRandom(timeOfDay(p));
     buildRandomTune(game, 70, 30, 12);

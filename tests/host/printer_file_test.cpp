@@ -1,8 +1,12 @@
 #include "host/printer_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "virtual_game.h"
@@ -37,6 +41,25 @@ TEST(PrinterFile, ALineThatCannotBeWrittenIsAPrinterFailure) {
     std::filesystem::remove(dir.path / "printer.txt");
     EXPECT_TRUE(appendPrinterLine(dir.path / "printer.txt", "found"));
     EXPECT_EQ(contents(dir.path / "printer.txt"), "found\r\n");
+}
+
+TEST(PrinterFile, AnythingButARegularFileIsAPrinterFailureAtOnce) {
+    test::ScratchDir dir;
+    const auto file = dir.path / "printer.txt";
+    const std::function<void()> makes[] = {
+        [&] { mkfifo(file.c_str(), 0644); },  // nothing reads it: opening it to write would wait for ever
+        [&] { std::filesystem::create_symlink("/dev/null", file); },
+    };
+    for (const auto& make : makes) {
+        make();
+        EXPECT_FALSE(appendPrinterLine(file, "lost"));
+        std::filesystem::remove(file);
+    }
+    // A FIFO that something reads is no printer either.
+    mkfifo(file.c_str(), 0644);
+    const int reader = open(file.c_str(), O_RDONLY | O_NONBLOCK);
+    EXPECT_FALSE(appendFormFeed(file));
+    close(reader);
 }
 
 }  // namespace
