@@ -112,9 +112,15 @@ std::string withoutDrawnLines(const std::string& line) {
 }
 
 // Odds stand as "11  :  4" and "9:4"; a synthesizer reads the colon as a
-// pause or as "colon", a player says "11 to 4".
-std::string oddsInWords(const std::string& line) {
+// pause or as "colon", a player says "11 to 4". The board's "#  2" is "number 2".
+std::string numbersInWords(const std::string& line) {
     std::string out = line;
+    for (std::size_t hash = out.find('#'); hash != std::string::npos; hash = out.find('#', hash + 1)) {
+        std::size_t digit = out.find_first_not_of(' ', hash + 1);
+        if (digit != std::string::npos && std::isdigit(static_cast<unsigned char>(out[digit])) != 0) {
+            out.replace(hash, digit - hash, "number ");
+        }
+    }
     for (std::size_t colon = out.find(':'); colon != std::string::npos; colon = out.find(':', colon + 1)) {
         std::size_t left = colon, right = colon + 1;
         while (left > 0 && out[left - 1] == ' ') --left;
@@ -128,7 +134,9 @@ std::string oddsInWords(const std::string& line) {
 }
 
 // A row or a question as it is told.
-std::string readable(const std::string& line) { return oddsInWords(closedUp(withoutDrawnLines(trimmedRight(line)))); }
+std::string readable(const std::string& line) {
+    return numbersInWords(closedUp(withoutDrawnLines(trimmedRight(line))));
+}
 
 // The heading above a form field: the words of the nearest row above that
 // stand over the cursor's column.

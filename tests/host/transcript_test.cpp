@@ -83,8 +83,8 @@ TEST(Transcript, AFormFieldIsAskedByTheHeadingAboveIt) {
               "type of bet (w)in /(p)lace /(s)how: s\n");
 }
 
-// Spread titles as words, drawn lines left out, a loss and odds said as a
-// player says them, Latin-1 as UTF-8.
+// Spread titles as words, drawn lines left out, a loss, odds and horse
+// numbers said as a player says them, Latin-1 as UTF-8.
 TEST(Transcript, RowsAreToldAsASpeechSynthesizerShouldSayThem) {
     Reader reader(" ");
     Platform& p = reader.p();
@@ -103,7 +103,7 @@ TEST(Transcript, RowsAreToldAsASpeechSynthesizerShouldSayThem) {
               "RACE NUMBER 1\n"
               "HOW MANY RACES ? ( 1 - 10 )  a b\n"
               "caf\xc3\xa9 au lait\n"
-              "1st  #  2     $2.70  NET THIS RACE  minus $22.46  TRACK MADE\n"
+              "1st  number 2     $2.70  NET THIS RACE  minus $22.46  TRACK MADE\n"
               " 1             twin wife            11 to 4       *TRACK CONDITION =  fast    *\n"
               "   highest payoff      1. BOB                $4.05       $2.00    9 to 4  01-01-00\n"
               "HIT ANY KEY !\n");
