@@ -105,14 +105,15 @@ std::string finishCall(const std::array<int, 3>& firstThree) {
 }
 
 double readingSeconds(std::string_view call) {
-    int words = 0;
+    int words = 0, marks = 0;
     bool inWord = false;
     for (char ch : call) {
         const bool blank = ch == ' ';
         if (!blank && !inWord) ++words;
+        if (std::string_view(",;:.!").find(ch) != std::string_view::npos) ++marks;
         inWord = !blank;
     }
-    return words * secondsPerWord;
+    return words * secondsPerWord + marks * secondsPerMark;
 }
 
 }  // namespace hoofbeat

@@ -10,9 +10,11 @@
 
 namespace hoofbeat {
 
-// Read aloud, a call takes this long a word; a call is made only when the
-// last one has been read out, so none is ever cut short by the next.
-inline constexpr double secondsPerWord = 0.4;
+// Read aloud, a call takes this long a word and a further pause at each
+// comma or stop (espeak-ng's default voice reads every call within it); a
+// call is made only when the last one has been read out.
+inline constexpr double secondsPerWord = 0.3;
+inline constexpr double secondsPerMark = 0.3;
 
 // The race in words, from the positions the track shows at each step.
 struct RaceCall {
@@ -37,6 +39,7 @@ std::string firstThree(std::span<const std::array<double, 3>> lanes, double leng
 std::string gapWords(double lengths);
 // "Race over: 5 first, 2 second, 8 third."
 std::string finishCall(const std::array<int, 3>& firstThree);
+// How long the call takes to read aloud.
 double readingSeconds(std::string_view call);
 
 }  // namespace hoofbeat

@@ -61,8 +61,8 @@ std::vector<std::string> callsOf(const RaceTrack& track, const std::vector<Step>
 
 TEST(RaceCall, EachCallIsReadOutBeforeTheNextAndTheStretchIsNeverMissed) {
     // A step a second. The first pole is passed while the start is read; at
-    // 2 s the leader passes two poles, and only the last is called (13 words,
-    // 5.2 s at the reading pace).
+    // 2 s the leader passes two poles, and only the last is called (13 words
+    // and 6 marks, 5.7 s at the reading pace).
     const std::vector<Step> steps{{0, {50, 60, 70, 0, 0, 0, 0, 0}, false},
                                   {1, {90, 110, 80, 0, 0, 0, 0, 0}, false},
                                   {2, {270, 310, 290, 0, 0, 0, 0, 0}, false},
@@ -79,7 +79,7 @@ TEST(RaceCall, EachCallIsReadOutBeforeTheNextAndTheStretchIsNeverMissed) {
 
 TEST(RaceCall, TheFinishNamesTheFirstThree) {
     EXPECT_EQ(finishCall({5, 2, 8}), "Race over: 5 first, 2 second, 8 third.");
-    EXPECT_DOUBLE_EQ(readingSeconds("Race over: 5 first, 2 second, 8 third."), 8 * secondsPerWord);
+    EXPECT_DOUBLE_EQ(readingSeconds("Race over: 5 first, 2 second, 8 third."), 8 * secondsPerWord + 4 * secondsPerMark);
 }
 
 }  // namespace
