@@ -39,6 +39,10 @@ function(hoofbeat_add_fonts TARGET_NAME)
     if(NOT TARGET psf2cpp)
         add_executable(psf2cpp "${project_root}/tools/psf2cpp.cpp")
         target_compile_features(psf2cpp PRIVATE cxx_std_20)
+        if(EMSCRIPTEN)
+            # Run by node at build time, on the real files.
+            target_link_options(psf2cpp PRIVATE -sNODERAWFS -sENVIRONMENT=node)
+        endif()
     endif()
 
     # font file name : symbol in hoofbeat::font_data (see platform/font.h)

@@ -8,6 +8,12 @@ set -euo pipefail
 play_packages=(g++ cmake ninja-build pkg-config console-setup-linux libsdl2-dev)
 # Building everything and running every test and benchmark.
 test_packages=("${play_packages[@]}" googletest libgtest-dev libbenchmark-dev)
+# Building the web page with Emscripten, and Chromium with node and npm to
+# test it. Some builds of node bring their own npm, which Debian's npm cannot
+# be installed beside.
+web_packages=(cmake ninja-build console-setup-linux emscripten)
+browser_packages=(chromium nodejs)
+command -v npm >/dev/null || browser_packages+=(npm)
 
 groups=$(compgen -A arrayvar | sed -n 's/_packages$//p' | tr '\n' ' ')
 if [ $# -eq 0 ]; then

@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once as released (warnings as
-# errors), once under AddressSanitizer and UndefinedBehaviorSanitizer. Both
-# runs happen even when the first fails; the status says whether either did.
+# errors), once under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# the web page in headless Chromium. Every run happens even when one before
+# it fails; the status says whether any did.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh test
+bash scripts/install-deps.sh test web browser
 failed=()
 for preset in ci sanitize; do
     if ! { bash scripts/configure.sh "$preset" && cmake --build --preset "$preset" && ctest --preset "$preset" -j "$(nproc)"; }; then
         failed+=("$preset")
     fi
 done
+# The web page: built with Emscripten, then played in headless Chromium
+# beside hoofbeat-sim.
+if ! { bash scripts/web.sh --build-only &&
+    (cd tests/web && npm ci --prefer-offline --no-audit --no-fund --loglevel=error) &&
+    node tests/web/play_test.mjs build/web/site build/ci/hoofbeat-sim; }; then
+    failed+=(web)
+fi
 if [ ${#failed[@]} -ne 0 ]; then
     echo "test.sh: failed: ${failed[*]}" >&2
     exit 1

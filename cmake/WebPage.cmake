@@ -1,0 +1,28 @@
+# The game as a static web page, built with Emscripten: the page's own files
+# beside hoofbeat.js and hoofbeat.wasm, all in site/ of the build folder, to
+# be served as they are. The game's one thread runs under Asyncify, so each
+# of its sleeps and waits for a key hands the browser its turn.
+
+hoofbeat_layer(hoofbeat_web FOLDERS platform/web FORBIDDEN ${game_folders} platform/virtual platform/sdl)
+target_link_libraries(hoofbeat_web PUBLIC hoofbeat_host)
+
+set(HOOFBEAT_SITE_DIR "${CMAKE_BINARY_DIR}/site")
+add_executable(hoofbeat apps/hoofbeat_web.cpp)
+target_link_libraries(hoofbeat PRIVATE hoofbeat_game hoofbeat_web)
+set_target_properties(hoofbeat PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${HOOFBEAT_SITE_DIR}")
+target_link_options(hoofbeat PRIVATE
+    -sASYNCIFY
+    -sASYNCIFY_STACK_SIZE=65536
+    -sALLOW_MEMORY_GROWTH
+    -sENVIRONMENT=web
+    # The page starts the game after its start gate, and learns when it ends.
+    -sINVOKE_RUN=0
+    -sEXIT_RUNTIME
+    # The game's folder lives in the browser's IndexedDB.
+    -sFORCE_FILESYSTEM
+    -lidbfs.js
+    "-sEXPORTED_RUNTIME_METHODS=[FS,callMain,addRunDependency,removeRunDependency]")
+
+foreach(file index.html page.js page.css)
+    configure_file("${PROJECT_SOURCE_DIR}/web/${file}" "${HOOFBEAT_SITE_DIR}/${file}" COPYONLY)
+endforeach()

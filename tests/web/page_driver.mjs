@@ -1,0 +1,71 @@
+// Serving the page and driving it in headless Chromium, for the page's test
+// and its measurements.
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+
+import puppeteer from 'puppeteer-core';
+
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm'};
+
+// The site folder on a free port of 127.0.0.1, as any static web server serves it.
+export function serve(siteDir) {
+    const root = path.resolve(siteDir);
+    const server = http.createServer((request, response) => {
+        const name = new URL(request.url, 'http://localhost').pathname.replace(/\/$/, '/index.html');
+        const file = path.join(root, path.normalize(name));
+        if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+            response.writeHead(404).end();
+            return;
+        }
+        response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+        fs.createReadStream(file).pipe(response);
+    });
+    return new Promise((resolve) => {
+        server.listen(0, '127.0.0.1', () => {
+            resolve({url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()});
+        });
+    });
+}
+
+// Debian's chromium, headless, with a profile of its own that is removed on close.
+export async function openBrowser() {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hoofbeat-chromium-'));
+    const args = ['--mute-audio'];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // chromium refuses root otherwise
+    const browser = await puppeteer.launch({
+        executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+        headless: true,
+        userDataDir: profile,
+        args,
+    });
+    const close = browser.close.bind(browser);
+    browser.close = async () => {
+        await close();
+        fs.rmSync(profile, {recursive: true, force: true});
+    };
+    return browser;
+}
+
+// Types a key script as a player does: a line feed is the Enter key.
+export async function typeKeys(page, keys) {
+    for (const key of keys) {
+        if (key === '\n') await page.keyboard.press('Enter');
+        else await page.keyboard.type(key);
+    }
+}
+
+export async function waitFor(page, test, what, arg, timeoutMs = 60000) {
+    try {
+        await page.waitForFunction(test, {timeout: timeoutMs, polling: 50}, arg);
+    } catch (error) {
+        const state = await page.evaluate(() => ({
+            state: window.hoofbeat.state,
+            keysTyped: window.hoofbeat.keysTyped,
+            waiting: window.hoofbeat.waiting,
+            screen: window.hoofbeat.text.join('\n'),
+        }));
+        throw new Error(`timed out waiting for ${what}: ${JSON.stringify(state, null, 1)}`);
+    }
+}

@@ -1,0 +1,232 @@
+// Plays a one-race card on the web page in headless Chromium, beside
+// hoofbeat-sim playing the same keys at the same time of day, and checks
+// that the page ends on the same screen, that every note of the speaker
+// reached WebAudio, and that the game's files are the same and survive a reload.
+//
+//   node play_test.mjs SITE_DIR HOOFBEAT_SIM
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+import {openBrowser, serve, typeKeys, waitFor} from './page_driver.mjs';
+
+if (process.argv.length !== 4) {
+    console.error('usage: node play_test.mjs SITE_DIR HOOFBEAT_SIM');
+    process.exit(2);
+}
+const [siteDir, simProgram] = process.argv.slice(2).map((name) => path.resolve(name));
+
+const timeOfDay = '3600';
+const date = '12-24-2026';
+// The page's clock runs this many times faster than real time, so that the
+// card takes seconds; the game's outcome depends on its keys and seed alone.
+const speed = 10;
+const ticksPerSecond = 18.2065;
+// A new champion file, the colour display, one race, one player "ann", the
+// racing form printed once, no printed record of bets, $5 to win on horse 7
+// and $3 to place on horse 1 (at this time of day they come first and
+// second), the race, the results, the champion bettors, the farewell.
+const keys = 'yc  1\n1\nann\np n n5\n7\nw\n3\n1\np\n\n  y  ';
+
+let failures = 0;
+function check(name, test) {
+    try {
+        test();
+        console.log(`ok   ${name}`);
+    } catch (error) {
+        failures += 1;
+        console.log(`FAIL ${name}\n${error.message}`);
+    }
+}
+
+// hoofbeat-sim in a scratch folder: its trace and the files it left.
+function runSim(keyScript) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'hoofbeat-web-sim-'));
+    fs.writeFileSync(path.join(folder, 'hoofbeat'), '');
+    fs.writeFileSync(path.join(folder, 'keys'), keyScript);
+    let trace;
+    try {
+        trace = execFileSync(simProgram, ['--time', timeOfDay, '--date', date, '--keys', 'keys'], {cwd: folder});
+    } catch (error) {
+        trace = error.stdout;  // status 3: it waits for a key that did not come
+    }
+    const events = trace.toString('latin1').trim().split('\n').map((line) => JSON.parse(line));
+    const file = (name) => {
+        const where = path.join(folder, name);
+        return fs.existsSync(where) ? Array.from(fs.readFileSync(where)) : null;
+    };
+    const files = {'horses.dat': file('horses.dat'), 'players.dat': file('players.dat')};
+    fs.rmSync(folder, {recursive: true});
+    return {events, files};
+}
+
+// Every note the speaker sounds, [hz, seconds], in the order the game queued them.
+function soundingNotes(events) {
+    const notes = [];
+    for (const event of events) {
+        if (event.ev === 'play') {
+            for (const [hz, sound] of event.notes) if (hz > 0 && sound > 0) notes.push([hz, sound]);
+        } else if (event.ev === 'tone' && event.hz > 0 && event.ticks > 0) {
+            notes.push([event.hz, event.ticks / ticksPerSecond]);
+        } else if (event.ev === 'beep') {
+            notes.push([800, 0.25]);
+        }
+    }
+    return notes;
+}
+
+// printer.txt as the printer lines of a trace leave it.
+function printerFile(events) {
+    let text = '';
+    for (const event of events) {
+        if (event.ev === 'printer') text += event.text + '\r\n';
+        if (event.ev === 'formfeed') text += '\f\r\n';
+    }
+    return Array.from(Buffer.from(text, 'latin1'));
+}
+
+const waiting = runSim(keys.slice(0, -1));  // ends waiting for the last key
+const whole = runSim(keys);
+const lastScreen = waiting.events.at(-1);
+assert.equal(lastScreen.ev, 'end');
+assert.equal(lastScreen.status, 3);
+assert.equal(whole.events.at(-1).status, 0);
+
+const server = await serve(siteDir);
+const browser = await openBrowser();
+try {
+    const page = await browser.newPage();
+    const pageErrors = [];
+    page.on('pageerror', (error) => pageErrors.push(error.message));
+    const url = `${server.url}?time=${timeOfDay}&date=${date}&speed=${speed}`;
+    await page.goto(url);
+    await waitFor(page, () => window.hoofbeat.state === 'gate', 'the start gate');
+    await page.click('#gate');
+
+    await typeKeys(page, keys.slice(0, -1));
+    await waitFor(page, (typed) => window.hoofbeat.keysTyped === typed && window.hoofbeat.waiting,
+                  'the game to wait for the last key', keys.length - 1);
+    const shown = await page.evaluate(() => ({text: window.hoofbeat.text, mode: window.hoofbeat.mode}));
+    check('the page waits on the same screen as hoofbeat-sim', () => {
+        assert.equal(shown.mode, 'text');
+        assert.deepEqual(shown.text, lastScreen.screen);
+    });
+
+    await typeKeys(page, keys.slice(-1));
+    await waitFor(page, () => window.hoofbeat.state === 'ended', 'the game to end');
+    const endedShown = await page.$eval('#ended', (element) => !element.hidden);
+    check('the end shows as the page\'s own state', () => assert.ok(endedShown));
+
+    const notes = await page.evaluate(() => window.hoofbeat.notes);
+    const expected = soundingNotes(whole.events);
+    check('every note of the speaker reached WebAudio, in order, at its pitch and length', () => {
+        assert.ok(expected.length > 100, `only ${expected.length} notes in the trace`);
+        assert.equal(notes.length, expected.length);
+        notes.forEach(([hz, start, end], i) => {
+            // The trace gives a pitch to nine digits.
+            assert.ok(Math.abs(hz / expected[i][0] - 1) < 1e-8, `note ${i + 1} is ${hz} Hz, not ${expected[i][0]}`);
+            const seconds = (end - start) * speed;
+            assert.ok(Math.abs(seconds - expected[i][1]) < 0.001, `note ${i + 1} sounds ${seconds} s`);
+        });
+    });
+
+    const readFiles = () => page.evaluate(() => ({
+        'horses.dat': window.hoofbeat.readFile('horses.dat'),
+        'players.dat': window.hoofbeat.readFile('players.dat'),
+        'printer.txt': window.hoofbeat.readFile('printer.txt'),
+    }));
+    const expectedFiles = {...whole.files, 'printer.txt': printerFile(whole.events)};
+    const played = await readFiles();
+    check('the page wrote the same files as hoofbeat-sim', () => {
+        for (const name of Object.keys(expectedFiles)) {
+            assert.ok(expectedFiles[name] && expectedFiles[name].length > 0, `hoofbeat-sim wrote no ${name}`);
+            assert.deepEqual(played[name], expectedFiles[name], name);
+        }
+    });
+
+    await page.reload();
+    await waitFor(page, () => window.hoofbeat.state === 'gate', 'the start gate after the reload');
+    const reloaded = await readFiles();
+    check('the files survive a reload', () => {
+        for (const name of Object.keys(expectedFiles)) assert.deepEqual(reloaded[name], expectedFiles[name], name);
+    });
+
+    // The file controls under the screen, at the start gate.
+    const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'hoofbeat-web-files-'));
+    try {
+        const downloads = path.join(scratch, 'downloads');
+        for (const folder of [downloads, path.join(scratch, 'good'), path.join(scratch, 'bad')]) fs.mkdirSync(folder);
+        const devtools = await browser.target().createCDPSession();
+        await devtools.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+        await page.click('#printer-download');
+        const downloaded = path.join(downloads, 'printer.txt');
+        for (let tries = 0; tries < 100 && !fs.existsSync(downloaded); ++tries) {
+            await new Promise((resolve) => setTimeout(resolve, 50));
+        }
+        check('printer.txt downloads as the game printed it', () => {
+            assert.deepEqual(Array.from(fs.readFileSync(downloaded)), expectedFiles['printer.txt']);
+        });
+
+        const champions = Array.from({length: 13 * 40}, (_, i) => i % 251);
+        fs.writeFileSync(path.join(scratch, 'good', 'players.dat'), Buffer.from(champions));
+        fs.writeFileSync(path.join(scratch, 'bad', 'players.dat'), Buffer.from(champions.slice(0, 45)));
+        fs.writeFileSync(path.join(scratch, 'bad', 'notes.txt'), 'not a data file');
+        const upload = await page.$('#upload');
+        const message = () => page.$eval('#message', (element) => element.textContent);
+        const refused = [];
+        for (const name of ['players.dat', 'notes.txt']) {
+            await upload.uploadFile(path.join(scratch, 'bad', name));
+            await waitFor(page, () => document.getElementById('message').textContent.includes('nothing was changed'),
+                          `the refusal of ${name}`);
+            refused.push(await message());
+            await page.$eval('#message', (element) => (element.textContent = ''));
+        }
+        const afterRefusals = await readFiles();
+        await upload.uploadFile(path.join(scratch, 'good', 'players.dat'));
+        await waitFor(page, () => document.getElementById('message').textContent === 'Loaded players.dat.',
+                      'the upload of players.dat');
+        await page.click('#printer-clear');
+        await waitFor(page, () => !window.hoofbeat.saving, 'the files to be saved');
+        await page.reload();
+        await waitFor(page, () => window.hoofbeat.state === 'gate', 'the start gate after the upload');
+        const uploaded = await readFiles();
+        check('a data file of the wrong size or name is refused and changes nothing', () => {
+            assert.deepEqual(refused, [
+                'players.dat is not a HOOFBEAT data file (wrong size); nothing was changed.',
+                'notes.txt is not horses.dat or players.dat; nothing was changed.',
+            ]);
+            assert.deepEqual(afterRefusals, played);
+        });
+        check('an uploaded players.dat and a cleared printer.txt survive a reload', () => {
+            assert.deepEqual(uploaded['players.dat'], champions);
+            assert.equal(uploaded['printer.txt'], null);
+            assert.deepEqual(uploaded['horses.dat'], expectedFiles['horses.dat']);
+        });
+    } finally {
+        fs.rmSync(scratch, {recursive: true, force: true});
+    }
+    check('the page raised no errors', () => assert.deepEqual(pageErrors, []));
+
+    // A host that lost hoofbeat.wasm: the page says so instead of loading forever.
+    const broken = fs.mkdtempSync(path.join(os.tmpdir(), 'hoofbeat-web-site-'));
+    const brokenServer = await serve(broken);
+    try {
+        for (const name of fs.readdirSync(siteDir)) {
+            if (name !== 'hoofbeat.wasm') fs.copyFileSync(path.join(siteDir, name), path.join(broken, name));
+        }
+        const brokenPage = await browser.newPage();
+        await brokenPage.goto(brokenServer.url);
+        await waitFor(brokenPage, () => window.hoofbeat.state === 'failed', 'the page to fail');
+        const said = await brokenPage.$eval('#failure', (element) => element.textContent);
+        check('a page without its wasm file says that it failed and why', () => assert.match(said, /wasm/));
+    } finally {
+        brokenServer.close();
+        fs.rmSync(broken, {recursive: true, force: true});
+    }
+} finally {
+    await browser.close();
+    server.close();
+}
+process.exit(failures === 0 ? 0 : 1);

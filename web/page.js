@@ -1,0 +1,465 @@
+'use strict';
+// The page around the game: the screen in a canvas, the keyboard, the speaker
+// on WebAudio, the game's files kept in the browser's IndexedDB, and the
+// page's own states (loading, the start gate, playing, ended). The game itself
+// runs in hoofbeat.wasm and calls the functions of `page` below.
+
+(function () {
+    const folder = '/hoofbeat';  // the game's folder, kept in IndexedDB
+    const programFile = 'hoofbeat';  // the game finds its folder by this file
+    const printerFile = 'printer.txt';
+    // Largest sizes, and the record each is made of.
+    const dataFiles = {'horses.dat': [200 * 32, 32], 'players.dat': [13 * 40, 40]};
+    const cursorBlinkMs = 1000 * 16 / 60;  // a colour adapter's cursor: 16 frames lit, 16 dark
+    const speakerLevel = 0.15;  // of full scale; the square wave is loud
+    const rampSeconds = 0.002;  // each note fades in and out, so no boundary clicks
+    const audioStartTimeoutMs = 500;
+    const datePattern = /^(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])-[0-9]{4}$/;
+
+    const params = new URLSearchParams(location.search);
+    const byId = (id) => document.getElementById(id);
+    const stage = byId('stage');
+    const monitor = byId('monitor');
+    const canvas = byId('screen');
+    const screen = canvas.getContext('2d');
+    const picture = document.createElement('canvas');
+    const pictureContext = picture.getContext('2d');
+    let pictureImage = null;
+    let ink = '#aaaaaa';
+    let cursor = null;  // {x, y, width, height} in picture pixels, while a line is typed
+    let cursorLit = true;
+
+    let state = 'loading';
+    let audio = null;
+    let speaker = null;
+    let speakerFreeAt = 0;  // the end of the last note on the audio context's clock
+    const typed = [];  // keys not yet taken by the game
+    let takeTyped = null;  // the game's wait for a key, when it waits
+    // A message to itself gives the browser one turn, without a timer's delay.
+    const turns = new MessageChannel();
+    let turnTakers = [];
+    turns.port1.onmessage = () => {
+        const taking = turnTakers;
+        turnTakers = [];
+        for (const take of taking) take();
+    };
+    let saving = false;
+    let saveAgain = false;
+    let afterSaves = [];
+
+    // What the tests and the measurement script read; the game never does.
+    const hooks = (window.hoofbeat = {
+        state,
+        text: [],  // the 25 rows of the text screen as last shown
+        mode: 'text',
+        waiting: false,  // the game waits for a key and none is typed
+        keysTyped: 0,
+        notes: [],  // [hz, start, end] on the audio context's clock, as the game placed them
+        pauses: [],  // [asked, late]: each wait of the game, in seconds of its clock
+        timings: {},  // performance.now() at: ready (the gate shows), start, firstScreen
+        saving: false,  // a save is waiting or under way
+        readFile: (name) => {
+            const bytes = readGameFile(name);
+            return bytes ? Array.from(bytes) : null;
+        },
+    });
+
+    function setState(next) {
+        state = next;
+        hooks.state = next;
+        for (const id of ['loading', 'gate', 'ended', 'failed']) byId(id).hidden = id !== next;
+        byId('upload-label').classList.toggle('disabled', !uploadAllowed());
+    }
+
+    function say(text) {
+        byId('message').textContent = text;
+    }
+
+    // The screen: the picture at the adapter's own size, scaled sharply into
+    // the largest 4:3 box the stage holds.
+    function layout() {
+        const width = Math.min(stage.clientWidth, Math.floor((stage.clientHeight * 4) / 3));
+        const height = Math.min(stage.clientHeight, Math.floor((width * 3) / 4));
+        Object.assign(monitor.style, {
+            left: `${Math.floor((stage.clientWidth - width) / 2)}px`,
+            top: `${Math.floor((stage.clientHeight - height) / 2)}px`,
+            width: `${width}px`,
+            height: `${height}px`,
+        });
+        const ratio = window.devicePixelRatio || 1;
+        canvas.width = Math.max(1, Math.round(width * ratio));
+        canvas.height = Math.max(1, Math.round(height * ratio));
+        draw();
+    }
+
+    function draw() {
+        screen.imageSmoothingEnabled = false;
+        screen.fillStyle = '#000';
+        screen.fillRect(0, 0, canvas.width, canvas.height);
+        if (!pictureImage) return;
+        screen.drawImage(picture, 0, 0, canvas.width, canvas.height);
+        if (cursor && cursorLit) {
+            const sx = canvas.width / picture.width;
+            const sy = canvas.height / picture.height;
+            const left = Math.round(cursor.x * sx);
+            const top = Math.round(cursor.y * sy);
+            screen.fillStyle = ink;
+            screen.fillRect(left, top, Math.round((cursor.x + cursor.width) * sx) - left,
+                            Math.round((cursor.y + cursor.height) * sy) - top);
+        }
+    }
+
+    function blink() {
+        if (!cursor) return;
+        cursorLit = !cursorLit;
+        draw();
+    }
+
+    function toggleFullscreen() {
+        if (document.fullscreenElement) {
+            document.exitFullscreen();
+        } else if (stage.requestFullscreen) {
+            stage.requestFullscreen().catch(() => say('This browser refused full screen.'));
+        }
+    }
+
+    // Keys: the characters typed, Enter and Backspace, as the game's window
+    // takes them. Shortcuts with Ctrl or the command key stay the browser's.
+    function keyDown(event) {
+        if (event.isComposing) return;
+        if (event.key === 'Enter' && event.altKey) {
+            event.preventDefault();
+            if (!event.repeat) toggleFullscreen();
+            return;
+        }
+        if (state === 'gate') {
+            if (['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock'].includes(event.key)) return;
+            event.preventDefault();
+            start();
+            return;
+        }
+        if (state !== 'running') return;
+        const shortcut = (event.ctrlKey || event.metaKey) && !event.getModifierState('AltGraph');
+        let key = null;
+        if (event.key === 'Enter') {
+            key = '\r';
+        } else if (event.key === 'Backspace') {
+            key = '\b';
+        } else if (!shortcut && [...event.key].length === 1) {
+            key = event.key;
+        }
+        if (key === null) return;
+        event.preventDefault();
+        typed.push(key);
+        hooks.keysTyped += 1;
+        if (takeTyped) {
+            const take = takeTyped;
+            takeTyped = null;
+            take();
+        }
+    }
+
+    // The speaker: each note one square-wave oscillator, started and stopped
+    // on the audio context's clock.
+    function startAudio() {
+        const AudioContext = window.AudioContext || window.webkitAudioContext;
+        if (!AudioContext) return;
+        try {
+            audio = new AudioContext();
+        } catch (error) {
+            say('No sound: ' + error.message);
+            return;
+        }
+        speaker = audio.createGain();
+        speaker.gain.value = speakerLevel;
+        speaker.connect(audio.destination);
+    }
+
+    // The context starts running a moment after the gesture that made it;
+    // the game waits for that, so that its first notes sound. Where the
+    // browser keeps it silent the game runs silent.
+    function audioRunning() {
+        if (!audio) return Promise.resolve();
+        const timeout = new Promise((resolve) => setTimeout(resolve, audioStartTimeoutMs));
+        return Promise.race([audio.resume(), timeout]);
+    }
+
+    // The files: the game's folder lives in IndexedDB. It is read before the
+    // game starts and saved again whenever the game has written to it.
+    function mountFiles() {
+        const {FS} = Module;
+        FS.mkdir(folder);
+        FS.mount(FS.filesystems.IDBFS, {}, folder);
+        Module.addRunDependency('files');
+        FS.syncfs(true, (error) => {
+            if (error) say('The saved files could not be read: ' + error);
+            Module.removeRunDependency('files');
+        });
+    }
+
+    function watchWrites() {
+        const {FS} = Module;
+        for (const name of ['write', 'rename', 'unlink', 'truncate', 'ftruncate']) {
+            const original = FS[name];
+            FS[name] = function (...args) {
+                const result = original.apply(this, args);
+                save();
+                return result;
+            };
+        }
+        const close = FS.close;
+        FS.close = function (stream) {
+            const written = (stream.flags & 3) !== 0;  // opened for writing
+            const result = close.apply(this, arguments);
+            if (written) save();
+            return result;
+        };
+    }
+
+    // Saves as soon as the game gives the browser its turn: the game writes
+    // each file whole between two of its waits, so a save never catches half
+    // a write. A microtask, unlike a timer, is not slowed in a hidden tab.
+    function save() {
+        if (saving) {
+            saveAgain = true;
+            return;
+        }
+        saving = true;
+        hooks.saving = true;
+        queueMicrotask(() => {
+            Module.FS.syncfs(false, (error) => {
+                saving = false;
+                if (error) say('The files could not be saved in this browser: ' + error);
+                if (saveAgain) {
+                    saveAgain = false;
+                    save();
+                    return;
+                }
+                hooks.saving = false;
+                const waiting = afterSaves;
+                afterSaves = [];
+                for (const then of waiting) then();
+            });
+        });
+    }
+
+    function whenSaved(then) {
+        if (saving) afterSaves.push(then);
+        else then();
+    }
+
+    function gamePath(name) {
+        return `${folder}/${name}`;
+    }
+
+    function readGameFile(name) {
+        try {
+            return Module.FS.readFile(gamePath(name));
+        } catch (error) {
+            return null;
+        }
+    }
+
+    function download(name, type) {
+        const bytes = readGameFile(name);
+        if (!bytes) {
+            say(`There is no ${name} yet.`);
+            return;
+        }
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(new Blob([bytes], {type}));
+        link.download = name;
+        link.click();
+        setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    }
+
+    function clearPrinter() {
+        if (!readGameFile(printerFile)) {
+            say('printer.txt is empty already.');
+            return;
+        }
+        Module.FS.unlink(gamePath(printerFile));
+        say('printer.txt cleared.');
+    }
+
+    // Data files from the desktop game replace the page's own, but never
+    // under a running game, which keeps the horses file open.
+    function uploadAllowed() {
+        return state === 'gate' || state === 'ended' || state === 'failed';
+    }
+
+    async function upload(files) {
+        if (!uploadAllowed()) {
+            say('Upload data files before the game starts or after it has ended.');
+            return;
+        }
+        const done = [];
+        for (const file of files) {
+            const name = file.name.toLowerCase();
+            const shape = dataFiles[name];
+            if (!shape) {
+                say(`${file.name} is not horses.dat or players.dat; nothing was changed.`);
+                return;
+            }
+            if (file.size > shape[0] || file.size % shape[1] !== 0) {
+                say(`${file.name} is not a HOOFBEAT data file (wrong size); nothing was changed.`);
+                return;
+            }
+        }
+        for (const file of files) {
+            Module.FS.writeFile(gamePath(file.name.toLowerCase()), new Uint8Array(await file.arrayBuffer()));
+            done.push(file.name.toLowerCase());
+        }
+        say(`Loaded ${done.join(' and ')}.`);
+    }
+
+    function ready() {
+        watchWrites();
+        hooks.timings.ready = performance.now();
+        setState('gate');
+    }
+
+    async function start() {
+        if (state !== 'gate') return;
+        hooks.timings.start = performance.now();
+        setState('running');
+        startAudio();
+        await audioRunning();
+        const {FS} = Module;
+        if (!readGameFile(programFile)) FS.writeFile(gamePath(programFile), '');
+        FS.chdir(folder);
+        Module.callMain([]);
+    }
+
+    function exited(status) {
+        cursor = null;
+        draw();
+        whenSaved(() => setState(status === 0 ? 'ended' : 'failed'));
+    }
+
+    // Called by the game.
+    const page = {
+        fixedTime() {
+            const time = Number(params.get('time'));
+            return params.has('time') && time >= 0 && time < 86400 ? time : -1;
+        },
+        fixedDate() {
+            const date = params.get('date');
+            return date && datePattern.test(date) ? date : '';
+        },
+        speed() {
+            const speed = Number(params.get('speed'));
+            return speed >= 1 && speed <= 100 ? speed : 1;
+        },
+        audioTime() {
+            return audio && audio.state === 'running' ? audio.currentTime : -1;
+        },
+        sampleRate() {
+            return audio ? audio.sampleRate : 48000;
+        },
+        show(lit, width, height, inkRgb, cursorRect, text, mode) {
+            if (!pictureImage || picture.width !== width || picture.height !== height) {
+                picture.width = width;
+                picture.height = height;
+                pictureImage = pictureContext.createImageData(width, height);
+            }
+            const pixels = new Uint32Array(pictureImage.data.buffer);
+            // ImageData holds R, G, B, A bytes: as a little-endian word, 0xAABBGGRR.
+            const on = (0xff000000 | ((inkRgb & 0xff) << 16) | (inkRgb & 0xff00) | ((inkRgb >> 16) & 0xff)) >>> 0;
+            for (let i = 0; i < pixels.length; ++i) pixels[i] = lit[i] ? on : 0xff000000;
+            pictureContext.putImageData(pictureImage, 0, 0);
+            ink = '#' + inkRgb.toString(16).padStart(6, '0');
+            cursor = cursorRect;
+            hooks.text = [];
+            for (let row = 0; row < 25; ++row) {
+                hooks.text.push(String.fromCharCode(...text.subarray(row * 80, row * 80 + 80)));
+            }
+            hooks.mode = mode;
+            if (hooks.timings.firstScreen === undefined) hooks.timings.firstScreen = performance.now();
+            draw();
+        },
+        note(asked, end, hz) {
+            // Notes scheduled while the context is suspended would all sound at once when it resumes.
+            if (!audio || audio.state !== 'running' || end <= audio.currentTime) return;
+            hooks.notes.push([hz, asked, end]);
+            // After the clock has gone on without a stalled context, a note may be
+            // placed over the one before: it waits for it and keeps its own end.
+            const start = Math.max(asked, speakerFreeAt);
+            if (end <= start) return;
+            speakerFreeAt = end;
+            const oscillator = audio.createOscillator();
+            oscillator.type = 'square';
+            oscillator.frequency.value = hz;
+            const envelope = audio.createGain();
+            envelope.gain.setValueAtTime(0, start);
+            envelope.gain.linearRampToValueAtTime(1, start + rampSeconds);
+            envelope.gain.setValueAtTime(1, Math.max(start + rampSeconds, end - rampSeconds));
+            envelope.gain.linearRampToValueAtTime(0, end);
+            oscillator.connect(envelope).connect(speaker);
+            oscillator.start(start);
+            oscillator.stop(end);
+        },
+        nextKey() {
+            if (typed.length > 0) return Promise.resolve(typed.shift());
+            hooks.waiting = true;
+            return new Promise((resolve) => {
+                takeTyped = () => {
+                    hooks.waiting = false;
+                    resolve(typed.shift());
+                };
+            });
+        },
+        yieldTurn() {
+            return new Promise((resolve) => {
+                turnTakers.push(resolve);
+                turns.port2.postMessage(0);
+            });
+        },
+        waited(asked, late) {
+            hooks.pauses.push([asked, late]);
+        },
+        failure(message) {
+            byId('failure').textContent = message;
+        },
+    };
+
+    window.Module = {
+        noInitialRun: true,
+        preRun: [mountFiles],
+        onRuntimeInitialized: ready,
+        onExit: exited,
+        // The page could not load or run the game (a wasm file that did not come, say).
+        onAbort: (what) => {
+            if (state === 'failed') return;  // the first reason is the one that tells
+            byId('failure').textContent = String(what);
+            setState('failed');
+        },
+        page,
+        print: (text) => console.log(text),
+        printErr: (text) => console.warn(text),
+    };
+
+    // The game's end unwinds its stack by throwing ExitStatus, out of the
+    // key wait that resumed it; the end is handled in exited().
+    window.addEventListener('unhandledrejection', (event) => {
+        if (event.reason && event.reason.name === 'ExitStatus') event.preventDefault();
+    });
+
+    new ResizeObserver(layout).observe(stage);
+    setInterval(blink, cursorBlinkMs);
+    document.addEventListener('keydown', keyDown);
+    byId('gate').addEventListener('click', start);
+    byId('again').addEventListener('click', () => location.reload());
+    byId('retry').addEventListener('click', () => location.reload());
+    byId('fullscreen').addEventListener('click', toggleFullscreen);
+    byId('printer-download').addEventListener('click', () => download(printerFile, 'text/plain'));
+    byId('printer-clear').addEventListener('click', clearPrinter);
+    byId('horses-download').addEventListener('click', () => download('horses.dat', 'application/octet-stream'));
+    byId('players-download').addEventListener('click', () => download('players.dat', 'application/octet-stream'));
+    byId('upload').addEventListener('change', (event) => {
+        upload([...event.target.files]);
+        event.target.value = '';
+    });
+    // A button clicked keeps the focus, and Enter or a blank would press it again.
+    for (const button of document.querySelectorAll('button')) button.addEventListener('click', () => button.blur());
+})();
