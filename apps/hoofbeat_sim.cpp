@@ -7,12 +7,12 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "core/game.h"
 #include "host/transcript.h"
 #include "platform/virtual/virtual_backend.h"
+#include "start_options.h"
 
 namespace {
 
@@ -25,12 +25,10 @@ constexpr const char* usage =
     std::exit(2);
 }
 
-// A plain decimal number: digits, then a point and digits if any.
 double parseTime(const std::string& text) {
-    if (!std::regex_match(text, std::regex("[0-9]+(\\.[0-9]+)?"))) badOptions("bad --time: " + text);
-    const double value = std::strtod(text.c_str(), nullptr);
-    if (!(value < 86400)) badOptions("bad --time: " + text);
-    return value;
+    const std::optional<double> value = hoofbeat::timeOfDayOption(text);
+    if (!value) badOptions("bad --time: " + text);
+    return *value;
 }
 
 std::set<int> parsePrinterFails(const std::string& text) {
@@ -77,9 +75,7 @@ int main(int argc, char** argv) {
         if (option == "--time") {
             setup.timeOfDay = parseTime(value);
         } else if (option == "--date") {
-            if (!std::regex_match(value, std::regex("(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])-[0-9]{4}"))) {
-                badOptions("bad --date: " + value);
-            }
+            if (!hoofbeat::isDateOption(value)) badOptions("bad --date: " + value);
             setup.date = value;
         } else if (option == "--keys") {
             keysFile = value;

@@ -39,6 +39,7 @@ function(hoofbeat_add_fonts TARGET_NAME)
     if(NOT TARGET psf2cpp)
         add_executable(psf2cpp "${project_root}/tools/psf2cpp.cpp")
         target_compile_features(psf2cpp PRIVATE cxx_std_20)
+        target_include_directories(psf2cpp PRIVATE "${project_root}/src")
         if(EMSCRIPTEN)
             # Run by node at build time, on the real files.
             target_link_options(psf2cpp PRIVATE -sNODERAWFS -sENVIRONMENT=node)

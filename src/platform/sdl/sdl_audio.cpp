@@ -1,6 +1,9 @@
 #include "platform/sdl/sdl_audio.h"
 
+#include <cstdlib>
+
 #include "host/local_time.h"
+#include "platform/sdl/sdl_sound_device.h"
 
 namespace hoofbeat {
 
@@ -18,6 +21,16 @@ SdlAudio::SdlAudio() : speaker_(requestedRate), clock_(requestedRate, wallSecond
     speaker_ = Speaker(spec_.freq);
     clock_ = AudioClock(spec_.freq, wallSeconds());
     SDL_PauseAudioDevice(device_, 0);
+}
+
+std::unique_ptr<SoundDevice> openSdlSoundDevice() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetMainReady();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    std::atexit(SDL_Quit);
+    auto audio = std::make_unique<SdlAudio>();
+    if (audio->bufferSeconds() == 0) return nullptr;  // no device opened
+    return audio;
 }
 
 SdlAudio::~SdlAudio() {

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "host/audio_clock.h"
+#include "host/sound_device.h"
 #include "host/speaker.h"
 #include "platform/music_queue.h"
 
@@ -12,18 +13,18 @@ namespace hoofbeat {
 // The speaker on the default audio device, and the platform clock that its
 // stream drives. Without an audio device nothing sounds and the clock runs in
 // real time.
-class SdlAudio {
+class SdlAudio final : public SoundDevice {
 public:
     static constexpr int requestedRate = 48000;
     static constexpr int requestedBufferSamples = 512;  // about 11 ms
 
     SdlAudio();  // SDL's audio part is initialised, or nothing sounds
-    ~SdlAudio();
+    ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    double now();
-    void sound(const ScheduledNote& note);
+    double now() override;
+    void sound(const ScheduledNote& note) override;
     // How much sound one callback renders ahead: the device's buffer, in
     // seconds; 0 without a device.
     double bufferSeconds() const;

@@ -1,0 +1,78 @@
+// The game in a terminal: the terminal machine under the same game as
+// hoofbeat-sim, with sound through an audio device when there is one. It
+// keeps its files in the folder that holds it, as the window does.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "core/game.h"
+#include "host/game_folder.h"
+#include "platform/sdl/sdl_sound_device.h"
+#include "platform/term/term_backend.h"
+#include "platform/term/terminal.h"
+#include "start_options.h"
+
+namespace {
+
+constexpr const char* usage = "usage: hoofbeat-term [--time S] [--date MM-DD-YYYY] [--no-sound]";
+
+[[noreturn]] void badOptions(const std::string& why) {
+    std::cerr << "hoofbeat-term: " << why << '\n' << usage << '\n';
+    std::exit(2);
+}
+
+// Sound libraries may report on standard error what they try while they
+// look for a device; in a terminal that would land on the game's screen.
+std::unique_ptr<hoofbeat::SoundDevice> openSoundQuietly() {
+    const int savedError = dup(STDERR_FILENO);
+    const int nowhere = open("/dev/null", O_WRONLY);
+    if (savedError >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+    std::unique_ptr<hoofbeat::SoundDevice> device = hoofbeat::openSdlSoundDevice();
+    if (savedError >= 0) dup2(savedError, STDERR_FILENO);
+    for (int fd : {savedError, nowhere})
+        if (fd >= 0) close(fd);
+    return device;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    hoofbeat::TermSetup setup;
+    bool sound = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--no-sound") {
+            sound = false;
+            continue;
+        }
+        if (option != "--time" && option != "--date") badOptions("unknown option " + option);
+        if (i + 1 >= argc) badOptions("missing value for " + option);
+        const std::string value = argv[++i];
+        if (option == "--time") {
+            setup.timeOfDay = hoofbeat::timeOfDayOption(value);
+            if (!setup.timeOfDay) badOptions("bad --time: " + value);
+        } else {
+            if (!hoofbeat::isDateOption(value)) badOptions("bad --date: " + value);
+            setup.date = value;
+        }
+    }
+
+    hoofbeat::changeToProgramFolder();
+    std::unique_ptr<hoofbeat::SoundDevice> device;
+    if (sound) device = openSoundQuietly();
+    setup.sound = device.get();
+    std::string error;
+    if (!hoofbeat::Terminal::open(error)) {
+        std::cerr << "hoofbeat-term: " << error << '\n';
+        return 1;
+    }
+    hoofbeat::TermBackend backend(std::move(setup));
+    hoofbeat::Platform platform = hoofbeat::makePlatform(backend);
+    auto game = std::make_unique<hoofbeat::Game>(platform);
+    hoofbeat::runGame(*game);
+    hoofbeat::endProgram(platform, 0);
+}

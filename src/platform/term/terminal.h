@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace hoofbeat {
+
+// The terminal on standard input and output, its input raw for the game:
+// keys arrive one by one, unechoed, Ctrl-C and Ctrl-Z among them as bytes.
+// Its modes and screen come back however the program ends: at exit, on
+// SIGTERM, SIGHUP, SIGINT, SIGQUIT, on a crash, or when told with restore().
+class Terminal {
+public:
+    struct Size {
+        int columns = 0;
+        int rows = 0;
+    };
+    struct Input {
+        std::string bytes;     // as typed, perhaps nothing
+        bool resized = false;  // the size changed since the last wait
+        bool closed = false;   // no more input can come
+    };
+
+    // One terminal a program; false and why when standard input or output
+    // is not a terminal or cannot be set up.
+    static bool open(std::string& error);
+
+    static Size size();
+    // Writes every byte, unless the terminal has gone.
+    static void write(std::string_view bytes);
+    // Waits up to timeoutMs (-1: without end) for keys or a resize.
+    static Input wait(int timeoutMs);
+    // Back to the modes and the screen it had; later calls do nothing.
+    static void restore();
+};
+
+}  // namespace hoofbeat

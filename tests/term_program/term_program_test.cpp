@@ -1,0 +1,367 @@
+// hoofbeat-term in a pseudo-terminal: what a player's terminal shows for a
+// whole card, against hoofbeat-sim's screens and frames for the same keys
+// and time of day, and the terminal as the player had it after every way out.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "platform/term/term_display.h"
+#include "platform/term/term_picture.h"
+#include "pty_terminal.h"
+#include "virtual_game.h"
+
+namespace hoofbeat {
+namespace {
+
+constexpr int columns = 80;
+constexpr int rows = 25;
+const std::vector<std::string> sameStart = {"--time", "30000", "--date", "12-24-2026"};
+
+// A folder that holds the terminal program as a player installs it: the
+// program and the file its start-up looks for beside it.
+struct TermFolder {
+    test::ScratchDir dir;
+    std::filesystem::path program = dir.path / "hoofbeat-term";
+    TermFolder() {
+        std::filesystem::copy_file(HOOFBEAT_TERM, program);
+        dir.addProgramFile();
+    }
+};
+
+std::string utf8(const std::u32string& text) {
+    std::string out;
+    for (char32_t code : text) appendUtf8(out, code);
+    return out;
+}
+
+std::string rowsOf(const test::TerminalScreen& screen) {
+    std::string out;
+    for (int r = 1; r <= screen.rows; ++r) out += "|" + utf8(screen.rowText(r)) + "|\n";
+    return out;
+}
+
+// The screen a terminal of the given size shows for the picture, which
+// stands in its middle.
+test::TerminalScreen screenShowing(const TermPicture& picture, int termColumns, int termRows) {
+    test::TerminalScreen screen;
+    screen.columns = termColumns;
+    screen.rows = termRows;
+    screen.cells.assign(static_cast<std::size_t>(termColumns * termRows), U' ');
+    const int top = (termRows - picture.rows) / 2;
+    const int left = (termColumns - picture.columns) / 2;
+    for (int r = 1; r <= picture.rows; ++r)
+        for (int c = 1; c <= picture.columns; ++c)
+            screen.cells[static_cast<std::size_t>((top + r - 1) * termColumns + left + c - 1)] = picture.at(r, c);
+    if (picture.cursor) {
+        screen.row = top + (*picture.cursor)[0];
+        screen.column = left + (*picture.cursor)[1];
+    }
+    screen.cursorShown = picture.cursor.has_value();
+    return screen;
+}
+
+// What the terminal must show at one moment of the run.
+struct Expected {
+    TermPicture picture;
+    std::string keys;      // typed once it shows: the terminal's bytes for the game's keys
+    bool required = true;  // the last picture before the graphics screen is left need not be shown
+    std::string what;
+};
+
+TermPicture textScreenOf(const test::Json& input) {
+    TextScreen text;
+    for (int r = 0; r < textRows; ++r) {
+        const std::string& row = input["screen"][static_cast<std::size_t>(r)].str();
+        for (int c = 0; c < textColumns; ++c) text.cells[r][c] = static_cast<unsigned char>(row[c]);
+    }
+    text.row = static_cast<int>(input["cursor"][0].number());
+    text.column = static_cast<int>(input["cursor"][1].number());
+    return textPicture(text, input["kind"].str() == "line");
+}
+
+TermPicture framePicture(const std::filesystem::path& pbm) {
+    std::ifstream in(pbm, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0;
+    in >> magic >> width >> height;
+    in.get();
+    GraphicsScreen screen = makeGraphicsScreen(width == 720 ? 'h' : 'c');
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; x += 8) {
+            const auto byte = static_cast<unsigned char>(in.get());
+            for (int bit = 0; bit < 8 && x + bit < width; ++bit) setPixel(screen, x + bit, y, (byte >> (7 - bit)) & 1);
+        }
+    return graphicsPicture(screen, TextScreen{}, 1);
+}
+
+// The bytes a terminal sends for a key of the game.
+std::string typedAs(unsigned char key) {
+    if (key == '\r') return "\r";
+    if (key == '\b') return "\x7f";
+    std::string out;
+    appendUtf8(out, key);  // a Latin-1 key as the terminal's UTF-8
+    return out;
+}
+
+// Every screen the game waited on and every frame it paused on, in order.
+std::vector<Expected> expectedOf(const std::vector<test::Json>& trace, const std::filesystem::path& frames) {
+    std::vector<Expected> expected;
+    std::string mode = "text";
+    int frame = 0;
+    auto nextFrame = [&](bool required, const std::string& what) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%06d.pbm", ++frame);
+        expected.push_back({framePicture(frames / name), "", required, what + " frame " + name});
+    };
+    for (const test::Json& event : trace) {
+        const std::string& ev = event["ev"].str();
+        if (ev == "pause" && mode != "text") {
+            nextFrame(true, "pause");
+        } else if (ev == "mode") {
+            if (mode != "text") nextFrame(false, "leaving");
+            mode = event["mode"].str();
+        } else if (ev == "input" && mode == "text") {
+            expected.push_back({textScreenOf(event), "", true, "input at t=" + std::to_string(event["t"].number())});
+        } else if (ev == "key" && !expected.empty()) {
+            expected.back().keys += typedAs(static_cast<unsigned char>(event["key"].str()[0]));
+        }
+    }
+    return expected;
+}
+
+bool rawModes(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0; }
+
+// On either display, the colour adapter's 8x8 cells or the monochrome one's
+// 9x14; keys typed as each screen asks for them, or all typed ahead at the
+// first question, as the simulator has them.
+struct CardRun {
+    char display;
+    bool typedAhead;
+    const char* name;
+};
+
+class TermCard : public ::testing::TestWithParam<CardRun> {};
+
+TEST_P(TermCard, ShowsTheSimulatorsScreensAndFramesAndLeavesTheTerminalAsItWas) {
+    // One race, one player whose name is typed with a Latin-1 letter and a
+    // correction, after a refused capital; the game's keys as a terminal
+    // sends them.
+    const std::string keys = std::string("Yy") + GetParam().display + "  1\n1\nAn\xE9\bE\nv n2\n3\nw\n\n  y  ";
+    test::ScratchDir simDir;
+    simDir.addProgramFile();
+    std::vector<std::string> simOptions = sameStart;
+    simOptions.insert(simOptions.end(), {"--frames", "frames"});
+    const test::SimRun sim = test::runSim(simDir.path, keys, simOptions);
+    ASSERT_EQ(sim.status, 0) << sim.errors;
+    const std::vector<Expected> expected = expectedOf(sim.trace, simDir.path / "frames");
+    ASSERT_GT(expected.size(), 60u);
+
+    TermFolder folder;
+    std::vector<std::string> options = sameStart;
+    options.push_back("--no-sound");
+    test::PtyProgram term(folder.program, options, columns, rows);
+    const termios before = term.modes();
+    ASSERT_FALSE(rawModes(before));
+
+    std::size_t from = 0;  // frames before this one are past
+    auto shows = [&](const test::TerminalScreen& wanted) {
+        return [&term, &from, wanted] {
+            for (std::size_t i = from; i < term.terminal.frames.size(); ++i) {
+                if (term.terminal.frames[i].cells == wanted.cells &&
+                    term.terminal.frames[i].cursorShown == wanted.cursorShown &&
+                    (!wanted.cursorShown ||
+                     (term.terminal.frames[i].row == wanted.row && term.terminal.frames[i].column == wanted.column))) {
+                    from = i;
+                    return true;
+                }
+            }
+            return false;
+        };
+    };
+    int shown = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const Expected& e = expected[i];
+        const test::TerminalScreen wanted = screenShowing(e.picture, columns, rows);
+        if (!term.waitUntil(shows(wanted), e.required ? 40 : 0.5)) {
+            if (!e.required) continue;
+            FAIL() << e.what << " never shown; wanted:\n"
+                   << rowsOf(wanted) << "the terminal shows:\n"
+                   << rowsOf(term.terminal.screen);
+        }
+        ++shown;
+        if (i == 0) {
+            EXPECT_TRUE(rawModes(term.modes()));
+            // Too small a terminal asks for room and shows nothing else; a
+            // larger one has the screen in its middle; either way the game
+            // waits and then goes on where it was.
+            term.resize(60, 20);
+            ASSERT_TRUE(term.waitUntil(
+                [&] {
+                    const test::TerminalScreen& now = term.terminal.screen;
+                    for (int r = 2; r <= now.rows; ++r)
+                        if (now.rowText(r) != std::u32string(60, U' ')) return false;
+                    return utf8(now.rowText(1)).rfind("HOOFBEAT needs a terminal of 80 x 25", 0) == 0;
+                },
+                10))
+                << rowsOf(term.terminal.screen);
+            from = term.terminal.frames.size();
+            term.resize(100, 30);
+            ASSERT_TRUE(term.waitUntil(shows(screenShowing(e.picture, 100, 30)), 10)) << rowsOf(term.terminal.screen);
+            term.resize(columns, rows);
+            ASSERT_TRUE(term.waitUntil(shows(wanted), 10)) << rowsOf(term.terminal.screen);
+            // Cursor and function keys mean nothing to the game.
+            term.type("\x1b[A\x1bOP\x1b[15~");
+            if (GetParam().typedAhead)
+                for (const Expected& later : expected) term.type(later.keys);
+        }
+        if (!GetParam().typedAhead) term.type(e.keys);
+    }
+    EXPECT_GT(shown, 60);
+
+    const int status = term.finish(30);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(test::sameLineModes(term.modes(), before));
+    EXPECT_FALSE(term.terminal.screen.alternateScreen);
+    EXPECT_TRUE(term.terminal.screen.cursorShown);
+    EXPECT_TRUE(term.terminal.screen.wraps);
+    EXPECT_EQ(term.terminal.unknownSequences, std::vector<std::string>{});
+    // Without sound the refused capital Y beeps as the terminal's bell.
+    EXPECT_EQ(term.terminal.bells, static_cast<int>(test::eventsOf(sim.trace, "beep").size()));
+    EXPECT_GT(term.terminal.bells, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(TermProgram, TermCard,
+                         ::testing::Values(CardRun{'c', false, "ColourKeysAsAsked"},
+                                           CardRun{'h', true, "MonochromeKeysTypedAhead"}),
+                         [](const ::testing::TestParamInfo<CardRun>& info) { return std::string(info.param.name); });
+
+// However the game is ended, the player's terminal gets its modes and its
+// screen back.
+TEST(TermProgram, EveryWayOutGivesTheTerminalBack) {
+    struct Ending {
+        const char* what;
+        std::function<void(test::PtyProgram&)> end;
+        int signal;  // the signal the program ends by; 0 for a plain exit
+        bool terminalStays = true;
+    };
+    const Ending endings[] = {
+        {"SIGTERM", [](test::PtyProgram& p) { p.signal(SIGTERM); }, SIGTERM},
+        {"SIGINT", [](test::PtyProgram& p) { p.signal(SIGINT); }, SIGINT},
+        {"SIGQUIT", [](test::PtyProgram& p) { p.signal(SIGQUIT); }, SIGQUIT},
+        {"SIGHUP", [](test::PtyProgram& p) { p.signal(SIGHUP); }, SIGHUP},
+        {"Ctrl-C", [](test::PtyProgram& p) { p.type("\x03"); }, 0},
+        // The terminal itself is then gone, and with it its modes.
+        {"the connection dropped", [](test::PtyProgram& p) { p.hangUp(); }, SIGHUP, false},
+    };
+    TermFolder folder;
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.what);
+        test::PtyProgram term(folder.program, {"--no-sound"}, columns, rows);
+        const termios before = term.modes();
+        // The title box of the first screen.
+        ASSERT_TRUE(term.waitUntil(
+            [&term] {
+                return !term.terminal.frames.empty() &&
+                       utf8(term.terminal.screen.rowText(1)).find("*****") != std::string::npos;
+            },
+            10));
+        EXPECT_TRUE(rawModes(term.modes()));
+        ending.end(term);
+        const int status = term.finish(10);
+        if (ending.signal == 0) {
+            ASSERT_TRUE(WIFEXITED(status)) << status;
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        } else {
+            ASSERT_TRUE(WIFSIGNALED(status)) << status;
+            EXPECT_EQ(WTERMSIG(status), ending.signal);
+        }
+        if (ending.terminalStays) {
+            EXPECT_TRUE(test::sameLineModes(term.modes(), before));
+            EXPECT_FALSE(term.terminal.screen.alternateScreen);
+            EXPECT_TRUE(term.terminal.screen.cursorShown);
+            EXPECT_TRUE(term.terminal.screen.wraps);
+        }
+    }
+}
+
+TEST(TermProgram, AFailureIsReportedOnTheTerminalGivenBack) {
+    TermFolder folder;
+    // A horses file that cannot be used: a folder. The game ends at start-up.
+    std::filesystem::create_directories(folder.dir.path / "horses.dat" / "x");
+    test::PtyProgram term(folder.program, {"--no-sound"}, columns, rows);
+    const termios before = term.modes();
+    const int status = term.finish(30);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(term.terminal.alternateScreensEntered, 1);
+    EXPECT_TRUE(test::sameLineModes(term.modes(), before));
+    EXPECT_FALSE(term.terminal.screen.alternateScreen);
+    EXPECT_TRUE(term.terminal.screen.cursorShown);
+    EXPECT_EQ(utf8(term.terminal.screen.rowText(1)).rfind("hoofbeat: horses.dat: is a folder, not a file", 0), 0u)
+        << rowsOf(term.terminal.screen);
+}
+
+TEST(TermProgram, WithASoundDeviceTheMusicPlaysThroughIt) {
+    TermFolder folder;
+    // SDL's disk driver stands in for a sound card: it writes the stream to
+    // a file, in real time.
+    const std::filesystem::path stream = folder.dir.path / "speaker.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", stream.c_str(), 1);
+    test::PtyProgram term(folder.program, {}, columns, rows);
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    ASSERT_TRUE(term.waitUntil([&term] { return !term.terminal.frames.empty(); }, 10));
+    // The start-up tune plays under the title box for some seconds.
+    auto loudestSample = [&stream] {
+        std::ifstream in(stream, std::ios::binary);
+        float loudest = 0, sample = 0;
+        while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) loudest = std::max(loudest, std::fabs(sample));
+        return loudest;
+    };
+    EXPECT_TRUE(term.waitUntil([&] { return loudestSample() > 0.2f; }, 5));
+    EXPECT_NE(utf8(term.terminal.screen.rowText(1)).find("*****"), std::string::npos) << rowsOf(term.terminal.screen);
+    term.signal(SIGTERM);
+    EXPECT_TRUE(WIFSIGNALED(term.finish(10)));
+    EXPECT_EQ(term.terminal.unknownSequences, std::vector<std::string>{});
+}
+
+struct Refusal {
+    std::string options;
+    int status;
+    std::string firstLine;  // of standard error
+};
+
+TEST(TermProgram, BadOptionsOrNoTerminalAreRefusedWithAReason) {
+    const Refusal refusals[] = {
+        {"--no-sound", 1, "hoofbeat-term: standard input and output must be a terminal"},
+        {"--time 86400", 2, "hoofbeat-term: bad --time: 86400"},
+        {"--time noon", 2, "hoofbeat-term: bad --time: noon"},
+        {"--date 12-32-2026", 2, "hoofbeat-term: bad --date: 12-32-2026"},
+        {"--time", 2, "hoofbeat-term: missing value for --time"},
+        {"--keys x", 2, "hoofbeat-term: unknown option --keys"},
+    };
+    TermFolder folder;
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.options);
+        const std::string command = "'" + folder.program.string() + "' " + refusal.options +
+                                    " </dev/null >/dev/null 2>'" + (folder.dir.path / "errors.txt").string() + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), refusal.status);
+        std::ifstream in(folder.dir.path / "errors.txt");
+        std::string line;
+        std::getline(in, line);
+        EXPECT_EQ(line, refusal.firstLine);
+    }
+}
+
+}  // namespace
+}  // namespace hoofbeat
