@@ -1,6 +1,8 @@
 // The game in a terminal: the terminal machine under the same game as
 // hoofbeat-sim, with sound through an audio device when there is one. It
-// keeps its files in the folder that holds it, as the window does.
+// keeps its files in the folder that holds it, as the window does. With
+// --reader it writes the screen-reader transcript as plain lines instead of
+// drawing the screen.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 
 #include "core/game.h"
 #include "host/game_folder.h"
+#include "host/transcript.h"
 #include "platform/sdl/sdl_sound_device.h"
 #include "platform/term/term_backend.h"
 #include "platform/term/terminal.h"
@@ -18,7 +21,7 @@
 
 namespace {
 
-constexpr const char* usage = "usage: hoofbeat-term [--time S] [--date MM-DD-YYYY] [--no-sound]";
+constexpr const char* usage = "usage: hoofbeat-term [--time S] [--date MM-DD-YYYY] [--no-sound] [--reader]";
 
 [[noreturn]] void badOptions(const std::string& why) {
     std::cerr << "hoofbeat-term: " << why << '\n' << usage << '\n';
@@ -49,6 +52,10 @@ int main(int argc, char** argv) {
             sound = false;
             continue;
         }
+        if (option == "--reader") {
+            setup.plainLines = true;
+            continue;
+        }
         if (option != "--time" && option != "--date") badOptions("unknown option " + option);
         if (i + 1 >= argc) badOptions("missing value for " + option);
         const std::string value = argv[++i];
@@ -66,12 +73,16 @@ int main(int argc, char** argv) {
     if (sound) device = openSoundQuietly();
     setup.sound = device.get();
     std::string error;
-    if (!hoofbeat::Terminal::open(error)) {
+    const bool reader = setup.plainLines;
+    if (!hoofbeat::Terminal::open(error, !reader)) {
         std::cerr << "hoofbeat-term: " << error << '\n';
         return 1;
     }
     hoofbeat::TermBackend backend(std::move(setup));
     hoofbeat::Platform platform = hoofbeat::makePlatform(backend);
+    // The terminal keeps its output modes, so each line end starts a new line.
+    hoofbeat::Transcript transcript(std::cout);
+    if (reader) platform.listener = &transcript;
     auto game = std::make_unique<hoofbeat::Game>(platform);
     hoofbeat::runGame(*game);
     hoofbeat::endProgram(platform, 0);
