@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     if (!transcriptFile.empty()) {
         transcriptOut.open(transcriptFile, std::ios::binary | std::ios::trunc);
         if (!transcriptOut) badOptions("cannot write --transcript file: " + transcriptFile);
-        transcript = std::make_unique<hoofbeat::Transcript>(transcriptOut);
+        transcript = std::make_unique<hoofbeat::Transcript>(transcriptOut, false);
     }
 
     hoofbeat::VirtualBackend backend(std::move(setup));

@@ -202,6 +202,10 @@ void Transcript::writeLine(std::string_view text) {
     out_ << utf8(text) << '\n';
 }
 
+void Transcript::flushIfLive() {
+    if (live_) out_.flush();
+}
+
 void Transcript::closeLine() {
     if (lineOpen_) out_ << '\n';
     lineOpen_ = false;
@@ -227,17 +231,17 @@ void Transcript::tellPrintout() {
 
 void Transcript::tellChangedRows(const TextScreen& text, int skippedRow) {
     for (int row = 1; row <= textRows; ++row) {
-        const std::string line = rowText(text, row);
-        if (row != skippedRow && line != told_[static_cast<std::size_t>(row - 1)] && !isRule(line)) {
-            writeLine(readable(line));
+        if (row == skippedRow ||
+            text.cells[static_cast<std::size_t>(row - 1)] == told_[static_cast<std::size_t>(row - 1)]) {
+            continue;
         }
+        const std::string line = rowText(text, row);
+        if (!isRule(line)) writeLine(readable(line));
     }
     rememberRows(text);
 }
 
-void Transcript::rememberRows(const TextScreen& text) {
-    for (int row = 1; row <= textRows; ++row) told_[static_cast<std::size_t>(row - 1)] = rowText(text, row);
-}
+void Transcript::rememberRows(const TextScreen& text) { told_ = text.cells; }
 
 void Transcript::waiting(const ScreenView& screen, InputKind kind) {
     tellPrintout();
@@ -250,7 +254,7 @@ void Transcript::waiting(const ScreenView& screen, InputKind kind) {
     } else {
         writeLine(question_);
     }
-    out_.flush();
+    flushIfLive();
 }
 
 void Transcript::paused(const ScreenView& screen) {
@@ -261,7 +265,7 @@ void Transcript::paused(const ScreenView& screen) {
     }
     tellPrintout();
     tellChangedRows(screen.text, 0);
-    out_.flush();
+    flushIfLive();
 }
 
 void Transcript::keyTaken(const ScreenView& screen, unsigned char key) {
@@ -270,7 +274,7 @@ void Transcript::keyTaken(const ScreenView& screen, unsigned char key) {
     typing_ = false;
     closeLine();
     rememberRows(screen.text);
-    out_.flush();
+    flushIfLive();
 }
 
 void Transcript::echoed(std::string_view text) {
@@ -278,20 +282,20 @@ void Transcript::echoed(std::string_view text) {
     if (answer_.empty()) out_ << ' ';
     out_ << utf8(text);
     answer_ += text;
-    out_.flush();
+    flushIfLive();
 }
 
 void Transcript::erased() {
     if (answer_.empty()) return;
     answer_.pop_back();
     writeEntry();  // the line as it now stands, on a line of its own
-    out_.flush();
+    flushIfLive();
 }
 
 void Transcript::beeped() {
     writeLine("(beep)");
     if (typing_) writeEntry();
-    out_.flush();
+    flushIfLive();
 }
 
 void Transcript::printoutBegun(std::string_view name) { printout_ = name; }
@@ -312,18 +316,18 @@ void Transcript::pageEjected(bool ok) {
 void Transcript::raceBegun(const RaceTrack& track) {
     call_ = startRaceCall(track);
     writeLine(raceIntroduction(track));
-    out_.flush();
+    flushIfLive();
 }
 
 void Transcript::courseStep(double time, std::span<const std::array<double, 3>> lanes, bool inStretch) {
     for (const std::string& line : callCourseStep(call_, time, lanes, inStretch)) writeLine(line);
-    out_.flush();
+    flushIfLive();
 }
 
 void Transcript::raceFinished(const std::array<int, 3>& firstThree, std::string_view photoMessage) {
     writeLine(finishCall(firstThree));
     if (!photoMessage.empty()) writeLine(trimmed(readable(std::string(photoMessage))));
-    out_.flush();
+    flushIfLive();
 }
 
 void Transcript::ended(const ScreenView& screen) {

@@ -17,7 +17,11 @@ namespace hoofbeat {
 // and the race called from the course. Latin-1 text is written as UTF-8.
 class Transcript final : public PlatformListener {
 public:
-    explicit Transcript(std::ostream& out) : out_(out) { told_.fill(std::string(textColumns, ' ')); }
+    // Live, every event is flushed as it comes, for a terminal or a page that
+    // reads along; otherwise the stream is flushed when the program ends.
+    explicit Transcript(std::ostream& out, bool live = true) : out_(out), live_(live) {
+        for (auto& row : told_) row.fill(' ');
+    }
 
     void waiting(const ScreenView& screen, InputKind kind) override;
     void paused(const ScreenView& screen) override;
@@ -35,6 +39,7 @@ public:
 
 private:
     void writeLine(std::string_view text);
+    void flushIfLive();
     void closeLine();
     void writeEntry();  // the question of the line being typed and the answer so far
     void tellPrintout();
@@ -42,9 +47,10 @@ private:
     void rememberRows(const TextScreen& text);
 
     std::ostream& out_;
-    std::array<std::string, textRows> told_;  // each row as last told
-    bool lineOpen_ = false;                   // the last line written has no line end yet
-    bool typing_ = false;                     // a line entry is under way
+    bool live_;
+    decltype(TextScreen::cells) told_;  // the rows as last told
+    bool lineOpen_ = false;             // the last line written has no line end yet
+    bool typing_ = false;               // a line entry is under way
     std::string question_, answer_;
     std::string printout_;  // the name of the printout under way
     int pagesEjected_ = 0, linesOnPage_ = 0;
