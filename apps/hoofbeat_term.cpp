@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    hoofbeat::changeToProgramFolder();
+    const std::string folderTrouble = hoofbeat::changeToGameFolder();
+    if (!folderTrouble.empty()) std::cerr << "hoofbeat-term: " << folderTrouble << '\n';
     std::unique_ptr<hoofbeat::SoundDevice> device;
     if (sound) device = openSoundQuietly();
     setup.sound = device.get();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once as released (warnings as
-# errors), once under AddressSanitizer and UndefinedBehaviorSanitizer, and
-# the web page in headless Chromium. Every run happens even when one before
-# it fails; the status says whether any did.
+# errors), once under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# Debian package installed and started, and the web page in headless
+# Chromium. Every run happens even when one before it fails; the status says
+# whether any did.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test web browser
@@ -12,6 +13,11 @@ for preset in ci sanitize; do
         failed+=("$preset")
     fi
 done
+# The Debian package: built from the ci build, installed, started on a
+# virtual display to its first screen, and removed.
+if ! bash tests/package-test.sh build/ci; then
+    failed+=(package)
+fi
 # The web page: built with Emscripten, then played in headless Chromium
 # beside hoofbeat-sim.
 if ! { bash scripts/web.sh --build-only &&

@@ -297,5 +297,29 @@ TEST(Title, FinalFrameShowsBothColumnsAndTheFrame) {
     }
 }
 
+TEST(HorseFigures, TheIconIsTheFigureFillingItsSquare) {
+    for (int size : {32, 64, 128}) {
+        SCOPED_TRACE(size);
+        const std::vector<std::uint8_t> icon = horseIcon(size);
+        ASSERT_EQ(icon.size(), static_cast<std::size_t>(size * size));
+        int left = size, right = -1, top = size, bottom = -1;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                if (icon[static_cast<std::size_t>(y * size + x)] != 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        // Across it spans the square but a pixel each side; down it keeps the figure's shape.
+        EXPECT_EQ(left, 1);
+        EXPECT_GE(right, size - 3);
+        EXPECT_LE(right, size - 2);
+        EXPECT_GT(top, 0);
+        EXPECT_LT(bottom, size - 1);
+        EXPECT_GT(bottom - top, size / 4);
+    }
+}
+
 }  // namespace
 }  // namespace hoofbeat

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/draw_macro.h"
 #include "platform/graphics_screen.h"
@@ -46,5 +48,8 @@ void drawHorseFigure(GraphicsScreen& screen, DrawState& draw, const FigureLayout
 // so that the area never holds two figures.
 GraphicsImage makeStrideImage(GraphicsScreen& screen, DrawState& draw, const FigureLayout& layout,
                               const GraphicsImage& blank, Stride stride, int number);
+
+// The game's horse figure as a square icon of size x size pixels, 1 lit.
+std::vector<std::uint8_t> horseIcon(int size);
 
 }  // namespace hoofbeat

@@ -5,7 +5,8 @@
 
 namespace hoofbeat {
 
-AudioClock::AudioClock(int sampleRate, double wallAtStart) : sampleRate_(sampleRate), renderedWall_(wallAtStart) {}
+AudioClock::AudioClock(int sampleRate, double wallAtStart, double timeAtStart)
+    : sampleRate_(sampleRate), renderedWall_(wallAtStart), offset_(timeAtStart), last_(timeAtStart) {}
 
 void AudioClock::rendered(std::int64_t total, double wall) {
     renderedSeconds_ = static_cast<double>(total) / sampleRate_;
@@ -21,6 +22,17 @@ double AudioClock::now(double wall) {
         offset_ += last_ - time;
     }
     return last_;
+}
+
+void AudioClock::streamStopped(double wall) {
+    const double time = now(wall);
+    renderedSeconds_ = 0;
+    renderedWall_ = wall;
+    offset_ = time;
+}
+
+double AudioClock::timeOfSample(std::int64_t sample) const {
+    return static_cast<double>(sample) / sampleRate_ + offset_;
 }
 
 std::int64_t AudioClock::sampleAt(double time) const {

@@ -16,13 +16,17 @@ public:
     // rather than freezing the game.
     static constexpr double longestStall = 0.05;
 
-    AudioClock(int sampleRate, double wallAtStart);
+    // The stream's first sample sounds at timeAtStart on the clock.
+    AudioClock(int sampleRate, double wallAtStart, double timeAtStart = 0);
 
     // The stream has rendered `total` samples in all, the last of them at wall.
     void rendered(std::int64_t total, double wall);
     double now(double wall);
-    // The stream sample that sounds at the given time of the clock.
+    // The stream has stopped: the clock goes on in real time from where it stands.
+    void streamStopped(double wall);
+    // The stream sample that sounds at the given time of the clock, and back.
     std::int64_t sampleAt(double time) const;
+    double timeOfSample(std::int64_t sample) const;
 
 private:
     double sampleRate_;

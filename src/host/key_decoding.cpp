@@ -6,6 +6,12 @@ namespace {
 
 bool printableLatin1(char32_t code) { return (code >= 0x20 && code < 0x7f) || (code >= 0xa0 && code <= 0xff); }
 
+// Beyond Latin-1 every code point but the stand-in for a broken sequence and
+// the surrogates is a character typed: one key press.
+bool printableBeyondLatin1(char32_t code) {
+    return code > 0xff && code != 0xfffd && !(code >= 0xd800 && code <= 0xdfff) && code <= 0x10ffff;
+}
+
 }  // namespace
 
 std::string latin1Keys(std::string_view utf8) {
@@ -34,7 +40,12 @@ std::string latin1Keys(std::string_view utf8) {
         for (; following > 0 && i < utf8.size() && (byteAt(i) & 0xc0) == 0x80; --following, ++i) {
             code = (code << 6) | (byteAt(i) & 0x3fu);
         }
-        if (following == 0 && printableLatin1(code)) keys += static_cast<char>(static_cast<unsigned char>(code));
+        if (following != 0) continue;
+        if (printableLatin1(code)) {
+            keys += static_cast<char>(static_cast<unsigned char>(code));
+        } else if (printableBeyondLatin1(code)) {
+            keys += static_cast<char>(keyWithoutCharacter);
+        }
     }
     return keys;
 }

@@ -106,6 +106,8 @@ void playTone(Platform& p, double hz, double ticks) {
 void waitForMusic(Platform& p, int notesLeft) { waitUntilAtMost(p, notesLeft); }
 
 void pauseSeconds(Platform& p, double seconds) {
+    // The pause runs from its own start: showing the screen is part of it.
+    const double start = p.backend.now();
     traceEvent(p, "pause", [&] {
         char fields[64];
         std::snprintf(fields, sizeof fields, ",\"seconds\":%g", seconds);
@@ -115,7 +117,7 @@ void pauseSeconds(Platform& p, double seconds) {
     p.backend.show(screenView(p));
     if (p.listener != nullptr) p.listener->paused(screenView(p));
     double ticks = std::round(seconds * timerTicksPerSecond);
-    if (ticks > 0) p.backend.sleepUntil(p.backend.now() + ticks / timerTicksPerSecond);
+    if (ticks > 0) p.backend.sleepUntil(start + ticks / timerTicksPerSecond);
 }
 
 void beginInput(Platform& p, InputKind kind) {

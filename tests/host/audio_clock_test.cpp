@@ -66,5 +66,21 @@ TEST(AudioClock, StaysAheadOfTheRenderedStreamAndWithRealTimeUnderJitter) {
     }
 }
 
+TEST(AudioClock, RunsOnWithoutAStepWhileTheDeviceIsClosedAndANewStreamStartsWhereItStands) {
+    AudioClock clock(rate, start);
+    clock.rendered(buffer, start);
+    const double atStop = clock.now(start + 0.004);
+    clock.streamStopped(start + 0.004);
+    EXPECT_NEAR(clock.now(start + 0.004), atStop, exact);
+    EXPECT_NEAR(clock.now(start + 3.004), atStop + 3.0, exact);  // in real time meanwhile
+    // The device opens again: sample 0 of its stream sounds at the clock's time then.
+    const double reopened = clock.now(start + 5.0);
+    AudioClock next(rate, start + 5.0, reopened);
+    EXPECT_NEAR(next.now(start + 5.0), reopened, exact);
+    EXPECT_NEAR(next.now(start + 5.002), reopened + 0.002, exact);
+    EXPECT_EQ(next.sampleAt(reopened), 0);
+    EXPECT_NEAR(next.timeOfSample(rate / 2), reopened + 0.5, exact);
+}
+
 }  // namespace
 }  // namespace hoofbeat

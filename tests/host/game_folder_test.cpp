@@ -3,19 +3,50 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "virtual_game.h"
 
 namespace hoofbeat {
 namespace {
 
-TEST(ProgramFolder, TheGameRunsInTheFolderThatHoldsIt) {
+TEST(GameFolder, BesideTheProgramUnlessItIsInstalledThenInThePlayersDataFolder) {
+    test::ScratchDir dir;
+    const std::filesystem::path build = dir.path / "build";
+    const std::filesystem::path bin = dir.path / "usr" / "bin";
+    std::filesystem::create_directories(build);
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(dir.path / "usr" / "share" / "applications");
+    std::ofstream(dir.path / "usr" / "share" / "applications" / "hoofbeat.desktop") << "[Desktop Entry]\n";
+    struct Case {
+        std::filesystem::path program;
+        const char* dataHome;
+        const char* home;
+        std::filesystem::path folder;
+    };
+    const Case cases[] = {
+        {build, "/data", "/home/ann", build},
+        {build, nullptr, nullptr, build},
+        {bin, "/data", "/home/ann", "/data/hoofbeat"},
+        {bin, nullptr, "/home/ann", "/home/ann/.local/share/hoofbeat"},
+        {bin, "relative/data", "/home/ann", "/home/ann/.local/share/hoofbeat"},  // not a usable XDG folder
+        {bin, nullptr, nullptr, ""},
+        {bin, nullptr, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program.string() + " " + (c.dataHome ? c.dataHome : "-") + " " + (c.home ? c.home : "-"));
+        EXPECT_EQ(gameFolderFor(c.program, c.dataHome, c.home), c.folder);
+    }
+}
+
+TEST(GameFolder, TheGameRunsInTheFolderThatHoldsItWhenNotInstalled) {
     const std::filesystem::path before = std::filesystem::current_path();
     test::ScratchDir dir;
     std::filesystem::current_path(dir.path);
-    changeToProgramFolder();
+    const std::string trouble = changeToGameFolder();
     const std::filesystem::path now = std::filesystem::current_path();
     std::filesystem::current_path(before);
+    EXPECT_EQ(trouble, "");
     EXPECT_EQ(now, std::filesystem::canonical("/proc/self/exe").parent_path());
 }
 

@@ -6,16 +6,21 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 
 #include "host/speaker.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_window.h"
 #include "sound_analysis.h"
+#include "ui/screen.h"
 #include "virtual_game.h"
 
 namespace hoofbeat {
@@ -27,9 +32,9 @@ std::unique_ptr<SdlBackend> openHeadless(const std::filesystem::path& soundFile)
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", soundFile.c_str(), 1);
-    // A buffer of 10.7 ms every 8 ms: a device that runs fast shows whether
+    // A buffer of 42.7 ms every 32 ms: a device that runs fast shows whether
     // the game's clock keeps to the stream rather than to the wall.
-    setenv("SDL_DISKAUDIODELAY", "8", 1);
+    setenv("SDL_DISKAUDIODELAY", "32", 1);
     // A message box must not find a real desktop and wait there for a click.
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
@@ -73,11 +78,22 @@ struct WindowPixels {
 
 WindowPixels readWindow() {
     WindowPixels pixels;
-    SDL_Renderer* renderer = SDL_GetRenderer(gameWindow());
-    SDL_GetRendererOutputSize(renderer, &pixels.width, &pixels.height);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(SDL_GetWindowSurface(gameWindow()), SDL_PIXELFORMAT_ARGB8888, 0);
+    pixels.width = argb->w;
+    pixels.height = argb->h;
     pixels.argb.resize(static_cast<std::size_t>(pixels.width * pixels.height));
-    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.argb.data(), pixels.width * 4);
+    for (int y = 0; y < argb->h; ++y)
+        std::memcpy(pixels.argb.data() + static_cast<std::size_t>(y * pixels.width),
+                    static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
+                    static_cast<std::size_t>(pixels.width) * 4);
+    SDL_FreeSurface(argb);
     return pixels;
+}
+
+// The window is drawn, and its events taken, while the game waits.
+void showAndWait(SdlBackend& backend, const Platform& platform) {
+    backend.show(screenView(platform));
+    backend.sleepUntil(backend.now() + 0.03);
 }
 
 struct SdlMachine : ::testing::Test {
@@ -103,7 +119,7 @@ std::vector<ScheduledNote> soundingEntries(const Platform& platform) {
 
 TEST_F(SdlMachine, SpeakerPlaysTheMusicQueueOnTheGameClock) {
     ASSERT_TRUE(backend);
-    // The device renders one buffer of about 11 ms ahead of what is heard.
+    // The device renders one buffer of about 43 ms ahead of what is heard.
     const double buffer = backend->audioBufferSeconds();
     EXPECT_DOUBLE_EQ(buffer, static_cast<double>(SdlAudio::requestedBufferSamples) / rate);
 
@@ -148,9 +164,10 @@ TEST_F(SdlMachine, SpeakerPlaysTheMusicQueueOnTheGameClock) {
         EXPECT_NEAR(bursts[i].hz, sounding[i].note.hz, sounding[i].note.hz * 0.01);
     }
     // The wait for the music ends with its sound.
+    // The wait and the file are read from clocks of their own: they agree to within one buffer.
     const double soundEnded = bursts.back().end - halfRamp - lead;
-    EXPECT_GE(waitEnded, soundEnded);
-    EXPECT_LT(waitEnded, soundEnded + 0.030);
+    EXPECT_GE(waitEnded, soundEnded - buffer);
+    EXPECT_LT(waitEnded, soundEnded + buffer);
 }
 
 TEST_F(SdlMachine, KeysTypedDuringAPauseWaitInTheQueueInOrder) {
@@ -168,6 +185,40 @@ TEST_F(SdlMachine, KeysTypedDuringAPauseWaitInTheQueueInOrder) {
     }
 }
 
+SDL_Event keyWithoutText(SDL_Scancode code) {
+    SDL_Event event = keyDown(SDL_GetKeyFromScancode(code));
+    event.key.keysym.scancode = code;
+    return event;
+}
+
+TEST_F(SdlMachine, KeysWithoutACharacterContinueAtAnyKeyAndBeepAtAChoice) {
+    ASSERT_TRUE(backend);
+    Platform platform = makePlatform(*backend);
+    const SDL_Event keys[] = {keyDown(SDLK_ESCAPE), keyWithoutText(SDL_SCANCODE_F1),
+                              keyWithoutText(SDL_SCANCODE_RIGHT)};
+    for (const SDL_Event& key : keys) {
+        printAt(platform, 22, 1, "                HIT ANY KEY TO CONTINUE !");
+        push(key);
+        waitForKey(platform);  // returns: the screen goes on
+    }
+    EXPECT_TRUE(soundingEntries(platform).empty());
+
+    printAtContinued(platform, 10, 1, "      DO YOU WANT TO CREATE A NEW CHAMPION DATA FILE ?  (y/n)");
+    for (const SDL_Event& key : keys) push(key);
+    push(textInput("y"));
+    EXPECT_EQ(askKey(platform, "yn"), 'y');
+    const std::vector<ScheduledNote> beeps = soundingEntries(platform);
+    ASSERT_EQ(beeps.size(), std::size(keys));
+    for (const ScheduledNote& beep : beeps) EXPECT_EQ(beep.note.hz, beepNote().hz);
+    EXPECT_EQ(platform.text.row, 10);  // the question is not asked again
+
+    // A line entry passes them over.
+    locate(platform, 12, 1);
+    for (const SDL_Event& event : {textInput("7"), keys[0], keys[1], keys[2], textInput("5"), keyDown(SDLK_RETURN)})
+        push(event);
+    EXPECT_EQ(lineEntry(platform, " HOW MANY RACES ? "), "75");
+}
+
 TEST_F(SdlMachine, AltEnterTogglesFullScreenAndBack) {
     ASSERT_TRUE(backend);
     Platform platform = makePlatform(*backend);
@@ -176,28 +227,30 @@ TEST_F(SdlMachine, AltEnterTogglesFullScreenAndBack) {
     };
     ASSERT_FALSE(fullScreen());
     push(keyDown(SDLK_RETURN, KMOD_LALT));
-    backend->show(screenView(platform));
+    showAndWait(*backend, platform);
     EXPECT_TRUE(fullScreen());
     push(keyDown(SDLK_RETURN, KMOD_RALT));
-    backend->show(screenView(platform));
+    showAndWait(*backend, platform);
     EXPECT_FALSE(fullScreen());
 }
 
-// Every pixel of the picture, sampled at its centre in the window, and the
-// bars beside or above it.
+// Every pixel of the picture, sampled at its centre in the window, is nearer
+// its own colour than the other one (the scaling blends only the edges), and
+// the bars beside or above the picture are black.
 void expectWindowShows(const ScreenPicture& picture, int windowWidth, int windowHeight) {
     const WindowPixels window = readWindow();
     ASSERT_EQ(window.width, windowWidth);
     ASSERT_EQ(window.height, windowHeight);
     const PixelRect box = letterbox(windowWidth, windowHeight);
     ASSERT_EQ(box.width * 3, box.height * 4);
+    const std::uint32_t halfInk = (picture.ink & 0xFFu) / 2;
     int wrong = 0;
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             const int wx = box.x + static_cast<int>((x + 0.5) * box.width / picture.width);
             const int wy = box.y + static_cast<int>((y + 0.5) * box.height / picture.height);
             const bool lit = picture.lit[static_cast<std::size_t>(y * picture.width + x)] != 0;
-            if (window.at(wx, wy) != (lit ? picture.ink : 0u)) ++wrong;
+            if (((window.at(wx, wy) & 0xFFu) > halfInk) != lit) ++wrong;
         }
     }
     EXPECT_EQ(wrong, 0) << "of " << picture.width * picture.height << " pixels";
@@ -211,7 +264,7 @@ void expectWindowShows(const ScreenPicture& picture, int windowWidth, int window
     }
 }
 
-TEST_F(SdlMachine, WindowShowsEveryScreenPixelForPixelAtFourByThree) {
+TEST_F(SdlMachine, WindowShowsEveryScreenPixelAtFourByThree) {
     ASSERT_TRUE(backend);
     Platform platform = makePlatform(*backend);
     int width = 0, height = 0;
@@ -238,11 +291,16 @@ TEST_F(SdlMachine, WindowShowsEveryScreenPixelForPixelAtFourByThree) {
         fill();
         for (auto [w, h] : {std::pair{width, height}, std::pair{width + 240, height}, std::pair{width, height + 90}}) {
             SDL_SetWindowSize(gameWindow(), w, h);
-            backend->show(screenView(platform));
+            showAndWait(*backend, platform);
             expectWindowShows(pictureOf(screenView(platform)), w, h);
         }
         SDL_SetWindowSize(gameWindow(), width, height);
     }
+    // Smaller than the monochrome display's 720 pixels across, a pixel column would be lost.
+    SDL_SetWindowSize(gameWindow(), 200, 100);
+    SDL_GetWindowSize(gameWindow(), &width, &height);
+    EXPECT_EQ(width, SdlWindow::smallestWidth);
+    EXPECT_EQ(height, SdlWindow::smallestHeight);
 }
 
 TEST_F(SdlMachine, CursorBlinksOnlyWhileALineIsTyped) {
@@ -251,7 +309,7 @@ TEST_F(SdlMachine, CursorBlinksOnlyWhileALineIsTyped) {
     locate(platform, 5, 10);
     for (bool typing : {true, false}) {
         platform.lineEntryActive = typing;
-        backend->show(screenView(platform));
+        showAndWait(*backend, platform);
         const ScreenPicture picture = pictureOf(screenView(platform));
         const PixelRect box = letterbox(readWindow().width, readWindow().height);
         // The middle of the cursor's cell, at its bottom lines.
@@ -294,20 +352,30 @@ TEST_F(SdlMachine, TimeOfDayAndDateAreTheDesktopsLocalOnes) {
         << backend->date();
 }
 
-TEST(SdlMachineEnd, ClosingTheWindowOrCtrlCEndsTheGameAtOnce) {
+TEST(SdlMachineEnd, ClosingTheWindowEndsWithZeroAndAnInterruptOrTerminationWithTheirStatuses) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     test::ScratchDir dir;
-    const SDL_Event quit{SDL_QUIT};
-    for (const SDL_Event& event : {quit, keyDown(SDLK_c, KMOD_LCTRL), keyDown(SDLK_c, KMOD_RCTRL)}) {
+    struct Case {
+        std::function<void()> stop;
+        int status;
+    };
+    const Case cases[] = {
+        {[] { push(SDL_Event{SDL_QUIT}); }, 0},
+        {[] { push(keyDown(SDLK_c, KMOD_LCTRL)); }, 130},
+        {[] { push(keyDown(SDLK_c, KMOD_RCTRL)); }, 130},
+        {[] { std::raise(SIGINT); }, 130},
+        {[] { std::raise(SIGTERM); }, 143},
+    };
+    for (const Case& c : cases) {
         EXPECT_EXIT(
             {
                 std::unique_ptr<SdlBackend> backend = openHeadless(dir.path / "speaker.raw");
                 Platform platform = makePlatform(*backend);
-                push(event);
+                c.stop();
                 backend->takeKey();
                 std::exit(4);
             },
-            ::testing::ExitedWithCode(0), "");
+            ::testing::ExitedWithCode(c.status), "");
     }
 }
 
@@ -323,17 +391,67 @@ TEST(SdlMachineEnd, AFailureIsReportedAndEndsWithStatusOne) {
         ::testing::ExitedWithCode(1), "hoofbeat: horses.dat: No space left on device");
 }
 
-TEST(SdlMachineEnd, AGameWithoutAWindowSaysSoAndEndsWithStatusOne) {
+// The program itself, with the given environment and arguments, for at most
+// a few seconds: its status (143 when it was still running) and what it wrote.
+struct ProgramRun {
+    int status = -1;
+    std::string out, errors;
+};
+
+ProgramRun runGame(const std::string& environment, const std::string& arguments = {}) {
     test::ScratchDir dir;
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=no-such-driver '" +
-                                std::string(HOOFBEAT_GAME) + "' 2>'" + (dir.path / "errors.txt").string() + "'";
+    const std::filesystem::path out = dir.path / "out.txt", errors = dir.path / "errors.txt";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER " +
+                                environment + " timeout --preserve-status 2 '" + std::string(HOOFBEAT_GAME) + "' " +
+                                arguments + " </dev/null >'" + out.string() + "' 2>'" + errors.string() + "'";
     const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    std::ifstream in(dir.path / "errors.txt");
-    std::string line;
-    std::getline(in, line);
-    EXPECT_EQ(line.rfind("hoofbeat: cannot open the window: ", 0), 0u) << line;
+    auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(out), read(errors)};
+}
+
+TEST(SdlMachineEnd, AGameWithoutAWindowSaysSoInOneLineAndEndsWithStatusOne) {
+    // No display at all, and a driver asked for that does not exist.
+    for (const char* environment : {"", "SDL_VIDEODRIVER=no-such-driver"}) {
+        SCOPED_TRACE(environment);
+        const ProgramRun run = runGame(environment);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.errors.rfind("hoofbeat: cannot open a window: ", 0), 0u) << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    }
+}
+
+TEST(SdlMachineEnd, AGameWithoutSoundSaysSoInOneLineAndPlaysOn) {
+    // A sound card that is not there; the game waits for its first key until
+    // it is told to stop after two seconds.
+    const ProgramRun run = runGame("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa AUDIODEV=hw:99");
+    EXPECT_EQ(run.status, 143);
+    EXPECT_TRUE(std::regex_match(run.errors, std::regex("hoofbeat: no sound device \\(.*\\); the game plays silent\n")))
+        << run.errors;
+}
+
+TEST(SdlMachineEnd, OptionsAnswerOrAreRefused) {
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* out;
+        const char* errors;
+    };
+    const Case cases[] = {
+        {"--version", 0, "hoofbeat [0-9]+\\.[0-9]+\\.[0-9]+\n", ""},
+        {"--help", 0, "usage: hoofbeat \\[--help\\] \\[--version\\]\n(.|\n)*--version(.|\n)*", ""},
+        {"--resume", 2, "", "hoofbeat: unknown option: --resume\nusage: hoofbeat (.|\n)*"},
+        {"players", 2, "", "hoofbeat: unknown option: players\nusage: hoofbeat (.|\n)*"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ProgramRun run = runGame("", c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_TRUE(std::regex_match(run.out, std::regex(c.out))) << run.out;
+        EXPECT_TRUE(std::regex_match(run.errors, std::regex(c.errors))) << run.errors;
+    }
 }
 
 }  // namespace

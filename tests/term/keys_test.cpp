@@ -18,20 +18,20 @@ struct Case {
 TEST(TermKeys, BytesBecomeTheKeysTheWindowGivesForTheSameTyping) {
     const std::vector<Case> cases = {
         {{"y7 ab"}, "y7 ab"},
-        {{"\r"}, "\r"},                           // Enter as CR
-        {{"\n"}, "\r"},                           // or as LF (Ctrl-J)
-        {{"1\r\n2\n\n"}, "1\r2\r\r"},             // a pasted line end is one Enter
-        {{"1\r", "\n2"}, "1\r2"},                 // even when split between reads
-        {{"\x7f\b"}, "\b\b"},                     // Backspace as DEL or BS
-        {{"\xC3\xA9\xC3\x9F"}, "\xE9\xDF"},       // UTF-8 to Latin-1
-        {{"x\xC3", "\xA9y"}, "x\xE9y"},           // a character split between reads
-        {{"\xE2\x82\xAC!"}, "!"},                 // no key of the game: dropped
-        {{"\xC3\r"}, "\r"},                       // a character cut short
-        {{"\x1b[A\x1b[15~\x1bOP"}, ""},           // cursor and function keys
-        {{"a\x1b", "[", "1;5", "C", "b"}, "ab"},  // a sequence split between reads
-        {{"\x1bOM"}, "\r"},                       // the keypad's Enter
-        {{"\x1bq"}, "q"},                         // Alt and a key
-        {{"\t\x01\x1a\x1c"}, ""},                 // other control keys
+        {{"\r"}, "\r"},                              // Enter as CR
+        {{"\n"}, "\r"},                              // or as LF (Ctrl-J)
+        {{"1\r\n2\n\n"}, "1\r2\r\r"},                // a pasted line end is one Enter
+        {{"1\r", "\n2"}, "1\r2"},                    // even when split between reads
+        {{"\x7f\b"}, "\b\b"},                        // Backspace as DEL or BS
+        {{"\xC3\xA9\xC3\x9F"}, "\xE9\xDF"},          // UTF-8 to Latin-1
+        {{"x\xC3", "\xA9y"}, "x\xE9y"},              // a character split between reads
+        {{"\xE2\x82\xAC!"}, std::string("\0!", 2)},  // no character of the PC's: a key no question takes
+        {{"\xC3\r"}, "\r"},                          // a character cut short
+        {{"\x1b[A\x1b[15~\x1bOP"}, ""},              // cursor and function keys
+        {{"a\x1b", "[", "1;5", "C", "b"}, "ab"},     // a sequence split between reads
+        {{"\x1bOM"}, "\r"},                          // the keypad's Enter
+        {{"\x1bq"}, "q"},                            // Alt and a key
+        {{"\t\x01\x1a\x1c"}, ""},                    // other control keys
         {{"ab\x03"
           "cd"},
          "ab",

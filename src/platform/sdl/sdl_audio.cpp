@@ -1,13 +1,37 @@
 #include "platform/sdl/sdl_audio.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "host/local_time.h"
+#include "platform/sdl/quiet_standard_error.h"
 #include "platform/sdl/sdl_sound_device.h"
 
 namespace hoofbeat {
 
 SdlAudio::SdlAudio() : speaker_(requestedRate), clock_(requestedRate, wallSeconds()) {
+    {
+        QuietStandardError quiet;
+        audioReady_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+    if (!audioReady_) {
+        silentReason_ = SDL_GetError();
+        return;
+    }
+    if (!openDevice()) {
+        silentReason_ = SDL_GetError();
+        QuietStandardError quiet;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);  // nor its hot-plug watch, which would speak up later
+        audioReady_ = false;
+    }
+}
+
+SdlAudio::~SdlAudio() {
+    closeDevice();
+    if (audioReady_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::openDevice() {
     SDL_AudioSpec wanted{};
     wanted.freq = requestedRate;
     wanted.format = AUDIO_F32SYS;
@@ -15,12 +39,32 @@ SdlAudio::SdlAudio() : speaker_(requestedRate), clock_(requestedRate, wallSecond
     wanted.samples = requestedBufferSamples;
     wanted.callback = &SdlAudio::fill;
     wanted.userdata = this;
-    // Any other format or buffer size SDL converts to; only the rate is the device's.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device_ == 0) return;
-    speaker_ = Speaker(spec_.freq);
-    clock_ = AudioClock(spec_.freq, wallSeconds());
+    // The new stream starts where the clock stands now, however long the device takes to open.
+    const double wall = wallSeconds();
+    const double time = now();
+    SDL_AudioDeviceID device = 0;
+    {
+        QuietStandardError quiet;
+        // Any other format or buffer size SDL converts to; only the rate is the device's.
+        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    }
+    if (device == 0) return false;
+    {
+        std::lock_guard lock(mutex_);
+        speaker_ = Speaker(spec_.freq);
+        clock_ = AudioClock(spec_.freq, wall, time);
+        device_ = device;
+    }
     SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void SdlAudio::closeDevice() {
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);  // its thread has ended when this returns
+    std::lock_guard lock(mutex_);
+    device_ = 0;
+    clock_.streamStopped(wallSeconds());
 }
 
 std::unique_ptr<SoundDevice> openSdlSoundDevice() {
@@ -33,17 +77,14 @@ std::unique_ptr<SoundDevice> openSdlSoundDevice() {
     return audio;
 }
 
-SdlAudio::~SdlAudio() {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
-}
-
 double SdlAudio::now() {
     std::lock_guard lock(mutex_);
     return clock_.now(wallSeconds());
 }
 
 void SdlAudio::sound(const ScheduledNote& note) {
-    if (device_ == 0 || note.note.hz <= 0 || note.note.sound <= 0) return;
+    if (!audioReady_ || note.note.hz <= 0 || note.note.sound <= 0) return;
+    if (device_ == 0 && !openDevice()) return;
     std::lock_guard lock(mutex_);
     SpeakerNote placed{clock_.sampleAt(note.start), clock_.sampleAt(note.start + note.note.sound), note.note.hz};
     // A note placed at the clock's time may meet a buffer rendered since the
@@ -54,6 +95,11 @@ void SdlAudio::sound(const ScheduledNote& note) {
         placed.end += late;
     }
     speaker_.add(placed);
+    soundEnds_ = std::max(soundEnds_, clock_.timeOfSample(placed.end));
+}
+
+void SdlAudio::rest() {
+    if (device_ != 0 && now() >= soundEnds_ + idleSeconds) closeDevice();
 }
 
 double SdlAudio::bufferSeconds() const { return device_ == 0 ? 0.0 : static_cast<double>(spec_.samples) / spec_.freq; }

@@ -1,18 +1,28 @@
 #pragma once
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 
 namespace hoofbeat {
 
+// The statuses the program ends with when the player stops it: closing the
+// window ends the game as its farewell would; an interrupt (Ctrl-C) or a
+// request to terminate ends it as the shell's conventions say.
+inline constexpr int closedStatus = 0;
+inline constexpr int interruptedStatus = 128 + 2;  // SIGINT
+inline constexpr int terminatedStatus = 128 + 15;  // SIGTERM
+
 // What one SDL event means to the game's machine.
 struct EventOutcome {
-    std::string keys;               // for the keyboard queue, in order: Latin-1 characters, Enter 13, Backspace 8
-    bool quit = false;              // the window was closed, Ctrl-C, or the process was told to stop
+    std::string keys;               // for the keyboard queue, in order: one byte a key press
+    std::optional<int> end;         // the program is to end now, with this status
     bool toggleFullscreen = false;  // Alt+Enter
     bool redraw = false;            // the window's picture was lost or resized
 };
 
-EventOutcome translateEvent(const SDL_Event& event);
+// SDL_QUIT ends with quitStatus: closedStatus for a closed window, or the
+// status of the signal that SDL turned into the event.
+EventOutcome translateEvent(const SDL_Event& event, int quitStatus = closedStatus);
 
 }  // namespace hoofbeat
