@@ -27,7 +27,7 @@ trap cleanup EXIT
 deb=$(ls "$work"/package/hoofbeat_*.deb)
 contents=$(dpkg-deb --contents "$deb")
 for file in bin/hoofbeat share/applications/hoofbeat.desktop share/icons/hicolor/64x64/apps/hoofbeat.png \
-    share/man/man6/hoofbeat.6; do
+    bin/hoofbeat-term share/man/man6/hoofbeat.6; do
     grep -q "\./usr/$file\$" <<<"$contents" || { echo "the package lacks /usr/$file"; exit 1; }
 done
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq "$deb" >/dev/null

@@ -18,20 +18,22 @@ struct Case {
 TEST(TermKeys, BytesBecomeTheKeysTheWindowGivesForTheSameTyping) {
     const std::vector<Case> cases = {
         {{"y7 ab"}, "y7 ab"},
-        {{"\r"}, "\r"},                              // Enter as CR
-        {{"\n"}, "\r"},                              // or as LF (Ctrl-J)
-        {{"1\r\n2\n\n"}, "1\r2\r\r"},                // a pasted line end is one Enter
-        {{"1\r", "\n2"}, "1\r2"},                    // even when split between reads
-        {{"\x7f\b"}, "\b\b"},                        // Backspace as DEL or BS
-        {{"\xC3\xA9\xC3\x9F"}, "\xE9\xDF"},          // UTF-8 to Latin-1
-        {{"x\xC3", "\xA9y"}, "x\xE9y"},              // a character split between reads
-        {{"\xE2\x82\xAC!"}, std::string("\0!", 2)},  // no character of the PC's: a key no question takes
-        {{"\xC3\r"}, "\r"},                          // a character cut short
-        {{"\x1b[A\x1b[15~\x1bOP"}, ""},              // cursor and function keys
-        {{"a\x1b", "[", "1;5", "C", "b"}, "ab"},     // a sequence split between reads
-        {{"\x1bOM"}, "\r"},                          // the keypad's Enter
-        {{"\x1bq"}, "q"},                            // Alt and a key
-        {{"\t\x01\x1a\x1c"}, ""},                    // other control keys
+        {{"\r"}, "\r"},                                    // Enter as CR
+        {{"\n"}, "\r"},                                    // or as LF (Ctrl-J)
+        {{"1\r\n2\n\n"}, "1\r2\r\r"},                      // a pasted line end is one Enter
+        {{"1\r", "\n2"}, "1\r2"},                          // even when split between reads
+        {{"\x7f\b"}, "\b\b"},                              // Backspace as DEL or BS
+        {{"\xC3\xA9\xC3\x9F"}, "\xE9\xDF"},                // UTF-8 to Latin-1
+        {{"x\xC3", "\xA9y"}, "x\xE9y"},                    // a character split between reads
+        {{"\xE2\x82\xAC!"}, std::string("\0!", 2)},        // no character of the PC's: a key no question takes
+        {{"\xC3\r"}, "\r"},                                // a character cut short
+        {{"\x1b[A\x1b[15~\x1bOP"}, std::string(3, '\0')},  // cursor and function keys: keys without a character
+        {{"a\x1b", "[", "1;5", "C", "b"}, std::string("a\0b", 3)},  // a sequence split between reads
+        {{"\x1bOM"}, "\r"},                                         // the keypad's Enter
+        {{"\x1bq"}, "q"},                                           // Alt and a key
+        {{"\t\x01\x1a"}, "\t\x01\x1a"},        // Tab and Ctrl with a letter, as the window gives them
+        {{"\x1b\x1b"}, "\x1b"},                // Escape, then an escape byte still open
+        {{"\x1c\x1f"}, std::string(2, '\0')},  // other control keys
         {{"ab\x03"
           "cd"},
          "ab",
@@ -47,8 +49,19 @@ TEST(TermKeys, BytesBecomeTheKeysTheWindowGivesForTheSameTyping) {
             all.quit = all.quit || got.quit;
         }
         EXPECT_EQ(all.keys, c.keys);
+        EXPECT_FALSE(reader.escapePending() && c.reads.back() != "\x1b\x1b");
         EXPECT_EQ(all.quit, c.quit);
     }
+}
+
+TEST(TermKeys, AnEscapeByteNothingFollowsIsTheEscapeKey) {
+    TermKeyReader reader;
+    EXPECT_EQ(reader.read("a\x1b").keys, "a");
+    ASSERT_TRUE(reader.escapePending());
+    EXPECT_EQ(reader.endEscape().keys, "\x1b");
+    EXPECT_FALSE(reader.escapePending());
+    EXPECT_EQ(reader.read("[A").keys, "[A");  // what follows later is typed text
+    EXPECT_EQ(reader.endEscape().keys, "");
 }
 
 }  // namespace

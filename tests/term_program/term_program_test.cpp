@@ -296,13 +296,14 @@ TEST(TermProgram, EveryWayOutGivesTheTerminalBack) {
         std::function<void(test::PtyProgram&)> end;
         int signal;  // the signal the program ends by; 0 for a plain exit
         bool terminalStays = true;
+        int exitStatus = 0;  // of a plain exit
     };
     const Ending endings[] = {
         {"SIGTERM", [](test::PtyProgram& p) { p.signal(SIGTERM); }, SIGTERM},
         {"SIGINT", [](test::PtyProgram& p) { p.signal(SIGINT); }, SIGINT},
         {"SIGQUIT", [](test::PtyProgram& p) { p.signal(SIGQUIT); }, SIGQUIT},
         {"SIGHUP", [](test::PtyProgram& p) { p.signal(SIGHUP); }, SIGHUP},
-        {"Ctrl-C", [](test::PtyProgram& p) { p.type("\x03"); }, 0},
+        {"Ctrl-C", [](test::PtyProgram& p) { p.type("\x03"); }, 0, true, 128 + SIGINT},
         // The terminal itself is then gone, and with it its modes.
         {"the connection dropped", [](test::PtyProgram& p) { p.hangUp(); }, SIGHUP, false},
     };
@@ -323,7 +324,7 @@ TEST(TermProgram, EveryWayOutGivesTheTerminalBack) {
         const int status = term.finish(10);
         if (ending.signal == 0) {
             ASSERT_TRUE(WIFEXITED(status)) << status;
-            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_EQ(WEXITSTATUS(status), ending.exitStatus);
         } else {
             ASSERT_TRUE(WIFSIGNALED(status)) << status;
             EXPECT_EQ(WTERMSIG(status), ending.signal);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <thread>
@@ -22,6 +23,8 @@ constexpr const char* printerFile = "printer.txt";
 // pause sleeps, so that a device running a little fast or slow cannot make
 // the pause overshoot.
 constexpr int longestSleepMs = 20;
+// How long the rest of a key's escape sequence may take to come.
+constexpr int escapeSequenceMs = 25;
 
 bool isBeep(const MusicNote& note) {
     const MusicNote beep = beepNote();
@@ -117,16 +120,28 @@ void TermBackend::takeInput(int timeoutMs) {
         if (timeoutMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
         return;
     }
-    const Terminal::Input input = Terminal::wait(timeoutMs);
+    absorb(Terminal::wait(timeoutMs));
+    if (keyReader_.escapePending() && !inputClosed_) {
+        // A key's sequence comes in one burst; an escape byte with nothing
+        // after it for a moment was the Escape key on its own.
+        absorb(Terminal::wait(escapeSequenceMs));
+        if (keyReader_.escapePending()) takeKeys(keyReader_.endEscape());
+    }
+}
+
+void TermBackend::absorb(const Terminal::Input& input) {
     if (input.resized) {
         size_ = Terminal::size();
         display_.resize(size_.columns, size_.rows);
         present();
     }
-    const TermKeys typed = keyReader_.read(input.bytes);
-    if (typed.quit) std::exit(0);
-    keys_.insert(keys_.end(), typed.keys.begin(), typed.keys.end());
+    takeKeys(keyReader_.read(input.bytes));
     inputClosed_ = input.closed;
+}
+
+void TermBackend::takeKeys(const TermKeys& typed) {
+    if (typed.quit) std::exit(128 + SIGINT);
+    keys_.insert(keys_.end(), typed.keys.begin(), typed.keys.end());
 }
 
 void TermBackend::present() {

@@ -47,6 +47,8 @@ private:
     // Takes what the terminal sent, waiting up to timeoutMs (-1: until
     // something comes).
     void takeInput(int timeoutMs);
+    void absorb(const Terminal::Input& input);
+    void takeKeys(const TermKeys& typed);
     void present();
     void ringDueBells();
 

@@ -10,6 +10,8 @@ constexpr unsigned char escapeByte = 0x1b;
 constexpr unsigned char ctrlC = 0x03;
 constexpr char enterKey = static_cast<char>(enterKeyCode);
 constexpr char backspaceKey = static_cast<char>(backspaceKeyCode);
+constexpr char escapeKey = static_cast<char>(escapeKeyCode);
+constexpr char noCharacter = static_cast<char>(keyWithoutCharacter);
 
 // Bytes at the end of text that begin a UTF-8 character still to be completed.
 std::size_t unfinishedTail(const std::string& text) {
@@ -39,13 +41,17 @@ TermKeys TermKeyReader::read(std::string_view bytes) {
         if (state_ == State::Escape) {
             state_ = byte == '[' ? State::ControlSequence : byte == 'O' ? State::SingleShift : State::Text;
             if (state_ != State::Text) continue;
+            if (byte == escapeByte) out.keys += escapeKey;  // the first was Escape on its own
             // Alt with a key sends escape and the key: the key counts.
         } else if (state_ == State::ControlSequence) {
-            if (byte >= 0x40 && byte <= 0x7e) state_ = State::Text;
+            if (byte >= 0x40 && byte <= 0x7e) {
+                state_ = State::Text;
+                out.keys += noCharacter;  // a cursor, editing or function key
+            }
             continue;
         } else if (state_ == State::SingleShift) {
             state_ = State::Text;
-            if (byte == 'M') out.keys += enterKey;  // the keypad's Enter
+            out.keys += byte == 'M' ? enterKey : noCharacter;  // the keypad's Enter, or a function key
             continue;
         }
         if (byte >= 0x20 && byte != 0x7f) {
@@ -66,9 +72,20 @@ TermKeys TermKeyReader::read(std::string_view bytes) {
             out.keys += backspaceKey;
         } else if (byte == escapeByte) {
             state_ = State::Escape;
+        } else if (byte >= 0x01 && byte <= 0x1a) {
+            out.keys += ch;  // Tab, and Ctrl with a letter: its control character, as the window gives it
+        } else {
+            out.keys += noCharacter;
         }
     }
     endText(out, true);
+    return out;
+}
+
+TermKeys TermKeyReader::endEscape() {
+    TermKeys out;
+    if (state_ == State::Escape) out.keys += escapeKey;
+    state_ = State::Text;
     return out;
 }
 

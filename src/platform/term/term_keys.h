@@ -7,17 +7,21 @@ namespace hoofbeat {
 // What a terminal's bytes mean to the game.
 struct TermKeys {
     std::string keys;   // for the keyboard queue, in order, as the window gives them
-    bool quit = false;  // Ctrl-C: the game ends at once
+    bool quit = false;  // Ctrl-C: the game ends at once, as if interrupted
 };
 
 // Reads the bytes of typed keys as they come, a sequence perhaps split
 // between two reads: UTF-8 text becomes the game's byte keys, Enter (CR, LF
-// or the keypad's) 13, Backspace (DEL or BS) 8. Escape sequences of the
-// cursor and function keys and every other control byte mean nothing to the
-// game and are dropped, as the window drops those keys.
+// or the keypad's) 13, Backspace (DEL or BS) 8, Tab, Escape and Ctrl with a
+// letter their control characters, and the cursor, editing and function
+// keys a key without a character, as the window gives them.
 class TermKeyReader {
 public:
     TermKeys read(std::string_view bytes);
+    // An escape byte that nothing has followed: Escape alone, or a key's
+    // sequence still to come. endEscape() takes it as Escape.
+    bool escapePending() const { return state_ == State::Escape; }
+    TermKeys endEscape();
 
 private:
     enum class State { Text, Escape, ControlSequence, SingleShift };
