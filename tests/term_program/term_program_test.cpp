@@ -276,7 +276,7 @@ TEST(TermProgram, TheReaderWritesTheTranscriptAsPlainLines) {
     term.type("\x03");
     const int status = term.finish(10);
     ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
 
     EXPECT_EQ(term.output.find('\x1b'), std::string::npos);
     EXPECT_TRUE(std::none_of(term.output.begin(), term.output.end(), [](char ch) {
