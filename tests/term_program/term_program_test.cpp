@@ -216,7 +216,8 @@ TEST_P(TermCard, ShowsTheSimulatorsScreensAndFramesAndLeavesTheTerminalAsItWas) 
             ASSERT_TRUE(term.waitUntil(shows(screenShowing(e.picture, 100, 30)), 10)) << rowsOf(term.terminal.screen);
             term.resize(columns, rows);
             ASSERT_TRUE(term.waitUntil(shows(wanted), 10)) << rowsOf(term.terminal.screen);
-            // Cursor and function keys mean nothing to the game.
+            // Cursor and function keys are keys without a character: the
+            // first question refuses each with a beep, as the window's does.
             term.type("\x1b[A\x1bOP\x1b[15~");
             if (GetParam().typedAhead)
                 for (const Expected& later : expected) term.type(later.keys);
@@ -233,8 +234,9 @@ TEST_P(TermCard, ShowsTheSimulatorsScreensAndFramesAndLeavesTheTerminalAsItWas) 
     EXPECT_TRUE(term.terminal.screen.cursorShown);
     EXPECT_TRUE(term.terminal.screen.wraps);
     EXPECT_EQ(term.terminal.unknownSequences, std::vector<std::string>{});
-    // Without sound the refused capital Y beeps as the terminal's bell.
-    EXPECT_EQ(term.terminal.bells, static_cast<int>(test::eventsOf(sim.trace, "beep").size()));
+    // Without sound the refused capital Y and the three refused cursor and
+    // function keys beep as the terminal's bell.
+    EXPECT_EQ(term.terminal.bells, static_cast<int>(test::eventsOf(sim.trace, "beep").size()) + 3);
     EXPECT_GT(term.terminal.bells, 0);
 }
 
