@@ -23,6 +23,8 @@ namespace {
 constexpr int columns = 80;
 constexpr int rows = 25;
 const std::vector<std::string> sameStart = {"--time", "30000", "--date", "12-24-2026"};
+// Up, F1 and F5, as a terminal sends them.
+const std::string cursorAndFunctionKeys = "\x1b[A\x1bOP\x1b[15~";
 
 // A folder that holds the terminal program as a player installs it: the
 // program and the file its start-up looks for beside it.
@@ -216,9 +218,9 @@ TEST_P(TermCard, ShowsTheSimulatorsScreensAndFramesAndLeavesTheTerminalAsItWas) 
             ASSERT_TRUE(term.waitUntil(shows(screenShowing(e.picture, 100, 30)), 10)) << rowsOf(term.terminal.screen);
             term.resize(columns, rows);
             ASSERT_TRUE(term.waitUntil(shows(wanted), 10)) << rowsOf(term.terminal.screen);
-            // Cursor and function keys are keys without a character: the
-            // first question refuses each with a beep, as the window's does.
-            term.type("\x1b[A\x1bOP\x1b[15~");
+            // Cursor and function keys are keys without a character: this
+            // question takes none of them, and each beeps, as in the window.
+            term.type(cursorAndFunctionKeys);
             if (GetParam().typedAhead)
                 for (const Expected& later : expected) term.type(later.keys);
         }
@@ -234,8 +236,8 @@ TEST_P(TermCard, ShowsTheSimulatorsScreensAndFramesAndLeavesTheTerminalAsItWas) 
     EXPECT_TRUE(term.terminal.screen.cursorShown);
     EXPECT_TRUE(term.terminal.screen.wraps);
     EXPECT_EQ(term.terminal.unknownSequences, std::vector<std::string>{});
-    // Without sound the refused capital Y and the three refused cursor and
-    // function keys beep as the terminal's bell.
+    // Without sound the refused capital Y, and the three keys without a
+    // character, beep as the terminal's bell.
     EXPECT_EQ(term.terminal.bells, static_cast<int>(test::eventsOf(sim.trace, "beep").size()) + 3);
     EXPECT_GT(term.terminal.bells, 0);
 }
