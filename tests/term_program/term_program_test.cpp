@@ -247,8 +247,6 @@ INSTANTIATE_TEST_SUITE_P(TermProgram, TermCard,
                                            CardRun{'h', true, "MonochromeKeysTypedAhead"}),
                          [](const ::testing::TestParamInfo<CardRun>& info) { return std::string(info.param.name); });
 
-// However the game is ended, the player's terminal gets its modes and its
-// screen back.
 // With --reader the terminal gets the transcript that hoofbeat-sim writes
 // for the same keys, as plain lines: not one control sequence, no byte below
 // a blank but the line ends, and the terminal as it was afterwards.
@@ -294,6 +292,8 @@ TEST(TermProgram, TheReaderWritesTheTranscriptAsPlainLines) {
     EXPECT_TRUE(test::sameLineModes(term.modes(), before));
 }
 
+// However the game is ended, the player's terminal gets its modes and its
+// screen back.
 TEST(TermProgram, EveryWayOutGivesTheTerminalBack) {
     struct Ending {
         const char* what;
