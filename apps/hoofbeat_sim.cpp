@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "core/game.h"
@@ -13,6 +14,7 @@
 #include "host/journal.h"
 #include "host/journalling_backend.h"
 #include "host/resuming_backend.h"
+#include "host/transcript.h"
 #include "platform/virtual/virtual_backend.h"
 #include "start_options.h"
 
@@ -20,7 +22,7 @@ namespace {
 
 constexpr const char* usage =
     "usage: hoofbeat-sim [--time S] [--date MM-DD-YYYY] [--keys FILE] [--trace FILE] [--no-trace] [--frames DIR] "
-    "[--printer-fail N[,N...]] [--journal FILE] [--resume FILE]";
+    "[--printer-fail N[,N...]] [--journal FILE] [--resume FILE] [--transcript FILE]";
 
 [[noreturn]] void badOptions(const std::string& why) {
     std::cerr << "hoofbeat-sim: " << why << '\n' << usage << '\n';
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
     std::string journalFile;
     std::string resumeFile;
     bool timeOrDateGiven = false;
+    std::string transcriptFile;
     bool noTrace = false;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
@@ -110,6 +113,8 @@ int main(int argc, char** argv) {
             keysFile = value;
         } else if (option == "--trace") {
             traceFile = value;
+        } else if (option == "--transcript") {
+            transcriptFile = value;
         } else if (option == "--frames") {
             std::error_code error;
             std::filesystem::create_directories(value, error);
@@ -138,6 +143,14 @@ int main(int argc, char** argv) {
         traceOut.open(traceFile, std::ios::binary | std::ios::trunc);
         if (!traceOut) badOptions("cannot write --trace file: " + traceFile);
         trace = &traceOut;
+    }
+
+    std::ofstream transcriptOut;
+    std::unique_ptr<hoofbeat::Transcript> transcript;
+    if (!transcriptFile.empty()) {
+        transcriptOut.open(transcriptFile, std::ios::binary | std::ios::trunc);
+        if (!transcriptOut) badOptions("cannot write --transcript file: " + transcriptFile);
+        transcript = std::make_unique<hoofbeat::Transcript>(transcriptOut, false);
     }
 
     hoofbeat::DataFiles before;
@@ -186,6 +199,7 @@ int main(int argc, char** argv) {
     hoofbeat::Platform machinePlatform = hoofbeat::makePlatform(*machine);
     platform = &machinePlatform;
     machinePlatform.trace = trace;
+    machinePlatform.listener = transcript.get();
     auto game = std::make_unique<hoofbeat::Game>(machinePlatform);
     hoofbeat::runGame(*game);
     if (journalling) journalling->complete();

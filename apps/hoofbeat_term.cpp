@@ -1,6 +1,8 @@
 // The game in a terminal: the terminal machine under the same game as
 // hoofbeat-sim, with sound through an audio device when there is one. It
-// keeps its files in the folder that holds it, as the window does.
+// keeps its files in the folder that holds it, as the window does. With
+// --reader it writes the screen-reader transcript as plain lines instead of
+// drawing the screen.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include "core/game.h"
 #include "host/game_folder.h"
 #include "host/game_journal.h"
+#include "host/transcript.h"
 #include "platform/sdl/sdl_sound_device.h"
 #include "platform/term/term_backend.h"
 #include "platform/term/terminal.h"
@@ -21,7 +24,7 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: hoofbeat-term [--time S] [--date MM-DD-YYYY] [--no-sound] [--resume [FILE] | --replay FILE]";
+    "usage: hoofbeat-term [--time S] [--date MM-DD-YYYY] [--no-sound] [--reader] [--resume [FILE] | --replay FILE]";
 
 [[noreturn]] void badOptions(const std::string& why) {
     std::cerr << "hoofbeat-term: " << why << '\n' << usage << '\n';
@@ -65,6 +68,10 @@ int main(int argc, char** argv) {
             }
             continue;
         }
+        if (option == "--reader") {
+            setup.plainLines = true;
+            continue;
+        }
         if (option != "--time" && option != "--date") badOptions("unknown option " + option);
         if (i + 1 >= argc) badOptions("missing value for " + option);
         const std::string value = argv[++i];
@@ -90,7 +97,8 @@ int main(int argc, char** argv) {
     if (sound) device = openSoundQuietly();
     setup.sound = device.get();
     std::string error;
-    if (!hoofbeat::Terminal::open(error)) {
+    const bool reader = setup.plainLines;
+    if (!hoofbeat::Terminal::open(error, !reader)) {
         journal.abandon();
         std::cerr << "hoofbeat-term: " << error << '\n';
         return 1;
@@ -98,6 +106,9 @@ int main(int argc, char** argv) {
     hoofbeat::TermBackend backend(std::move(setup));
     hoofbeat::Platform platform = hoofbeat::makePlatform(journal.machineOver(backend));
     journal.attach(platform);
+    // The terminal keeps its output modes, so each line end starts a new line.
+    hoofbeat::Transcript transcript(std::cout);
+    if (reader) platform.listener = &transcript;
     auto game = std::make_unique<hoofbeat::Game>(platform);
     hoofbeat::runGame(*game);
     journal.complete();

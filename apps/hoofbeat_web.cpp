@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "core/game.h"
+#include "host/transcript.h"
+#include "platform/web/page_transcript.h"
 #include "platform/web/web_backend.h"
 
 int main() {
@@ -13,6 +15,11 @@ int main() {
     ::umask(022);
     hoofbeat::WebBackend backend;
     hoofbeat::Platform platform = hoofbeat::makePlatform(backend);
+    // The page reads the game to a screen reader from its live region.
+    hoofbeat::PageTranscriptBuffer readerBuffer;
+    std::ostream readerStream(&readerBuffer);
+    hoofbeat::Transcript transcript(readerStream);
+    platform.listener = &transcript;
     auto game = std::make_unique<hoofbeat::Game>(platform);
     hoofbeat::runGame(*game);
     hoofbeat::endProgram(platform, 0);

@@ -80,9 +80,23 @@ TEST_F(Robustness, NoisyKeysEndOnlyInTheThreeWaysARunMayEnd) {
             options.push_back(std::to_string(1 + dice.below(60)) + "," + std::to_string(61 + dice.below(200)));
         }
         if (seed % 8 == 1) options.insert(options.end(), {"--frames", "frames"});
+        const bool read = seed % 2 == 0;
+        if (read) options.insert(options.end(), {"--transcript", "transcript.txt"});
         if (dice.chance(30)) removeDataFiles();  // the game starts them afresh
         const SimRun run = runSim(dir.path, keys, options);
         expectSoundEnd(run, "seed " + std::to_string(seed));
+        if (read) {
+            // Whatever was typed, the transcript is plain lines: no control byte but the line end.
+            std::ifstream in(dir.path / "transcript.txt", std::ios::binary);
+            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            EXPECT_FALSE(text.empty()) << "seed " << seed;
+            EXPECT_TRUE(std::none_of(text.begin(), text.end(),
+                                     [](char ch) {
+                                         const auto byte = static_cast<unsigned char>(ch);
+                                         return (byte < 0x20 && byte != '\n') || byte == 0x7f;
+                                     }))
+                << "seed " << seed;
+        }
         statuses.push_back(run.status);
         std::filesystem::remove_all(dir.path / "frames");
     }

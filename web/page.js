@@ -15,12 +15,15 @@
     const rampSeconds = 0.002;  // each note fades in and out, so no boundary clicks
     const audioStartTimeoutMs = 500;
     const datePattern = /^(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])-[0-9]{4}$/;
+    const readerLines = 500;  // the live region keeps the transcript's last lines
 
     const params = new URLSearchParams(location.search);
     const byId = (id) => document.getElementById(id);
     const stage = byId('stage');
     const monitor = byId('monitor');
     const canvas = byId('screen');
+    const reader = byId('reader');
+    let readerLine = null;  // the transcript's line being written, until its end comes
     const screen = canvas.getContext('2d');
     const picture = document.createElement('canvas');
     const pictureContext = picture.getContext('2d');
@@ -54,6 +57,7 @@
         mode: 'text',
         waiting: false,  // the game waits for a key and none is typed
         keysTyped: 0,
+        transcript: '',  // all the game has told the live region
         notes: [],  // [hz, start, end] on the audio context's clock, as the game placed them
         pauses: [],  // [asked, late]: each wait of the game, in seconds of its clock
         timings: {},  // performance.now() at: ready (the gate shows), start, firstScreen
@@ -420,6 +424,21 @@
         },
         failure(message) {
             byId('failure').textContent = message;
+        },
+        // The screen-reader transcript: one element a line, each piece added as
+        // a text of its own, so that a screen reader says only what is new.
+        transcript(text) {
+            hooks.transcript += text;
+            text.split('\n').forEach((piece, i) => {
+                if (i > 0) readerLine = null;
+                if (piece === '') return;
+                if (!readerLine) {
+                    readerLine = document.createElement('div');
+                    reader.append(readerLine);
+                }
+                readerLine.append(piece);
+            });
+            while (reader.childElementCount > readerLines) reader.firstElementChild.remove();
         },
     };
 

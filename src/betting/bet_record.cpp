@@ -61,6 +61,7 @@ void printBetRecord(Game& game) {
     printAt(p, 6, 10, "once printer is ready hit any key to begin printing");
     waitForKey(p);
     showPrinting(p);
+    beginPrintout(p, "record of bets");
 
     // Until the first page has gone out the printer is not trapped; from its
     // form feed on, a failure drops the page and the current block starts

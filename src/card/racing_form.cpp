@@ -36,6 +36,7 @@ bool printCopy(Game& game) {
     clearScreen(p);
     printAt(p, 5, 20, "PRINTING !");
     printAt(p, 6, 20, "********");
+    beginPrintout(p, "racing form");
     if (!printWholeCard(game)) return false;
     printerFormFeed(p);
     return true;

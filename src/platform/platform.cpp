@@ -36,7 +36,7 @@ void waitUntilAtMost(Platform& p, int notesLeft) {
 }  // namespace
 
 Platform makePlatform(Backend& backend) {
-    Platform p{backend, {}, makeGraphicsScreen('c'), ScreenMode::Text, 'c', {}, {}, nullptr, 0, false};
+    Platform p{backend, {}, makeGraphicsScreen('c'), ScreenMode::Text, 'c', {}, {}, nullptr, 0, false, nullptr};
     clearText(p.text);
     return p;
 }
@@ -64,6 +64,7 @@ void setDisplayType(Platform& p, char displayType) {
 void locate(Platform& p, int row, int column) { moveCursor(p.text, row, column); }
 
 void writeText(Platform& p, std::string_view text) {
+    if (p.listener != nullptr && p.lineEntryActive) p.listener->echoed(text);
     if (!onGraphics(p)) {
         putText(p.text, text);
         return;
@@ -79,10 +80,12 @@ void lineEnd(Platform& p) { endLine(p.text); }
 void eraseCell(Platform& p, int row, int column) {
     p.text.cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = ' ';
     if (onGraphics(p)) drawTextCell(p.graphics, row, column, ' ');
+    if (p.listener != nullptr && p.lineEntryActive) p.listener->erased();
 }
 
 void bell(Platform& p) {
     traceEvent(p, "beep");
+    if (p.listener != nullptr) p.listener->beeped();
     queueNote(p, beepNote());
 }
 
@@ -115,6 +118,7 @@ void pauseSeconds(Platform& p, double seconds) {
     });
     if (onGraphics(p)) p.backend.graphicsFrame(p.graphics);
     p.backend.show(screenView(p));
+    if (p.listener != nullptr) p.listener->paused(screenView(p));
     double ticks = std::round(seconds * timerTicksPerSecond);
     if (ticks > 0) p.backend.sleepUntil(start + ticks / timerTicksPerSecond);
 }
@@ -123,6 +127,7 @@ void beginInput(Platform& p, InputKind kind) {
     traceEvent(p, "input", [&] {
         return std::string(",\"kind\":\"") + (kind == InputKind::Key ? "key" : "line") + "\"" + screenFields(p);
     });
+    if (p.listener != nullptr) p.listener->waiting(screenView(p), kind);
 }
 
 unsigned char takeKey(Platform& p) {
@@ -130,12 +135,15 @@ unsigned char takeKey(Platform& p) {
     std::optional<unsigned char> key = p.backend.takeKey();
     if (!key) endProgram(p, 3);
     traceEvent(p, "key", [&] { return ",\"key\":" + jsonString(std::string(1, static_cast<char>(*key))); });
+    if (p.listener != nullptr) p.listener->keyTaken(screenView(p), *key);
     return *key;
 }
 
 bool printerLine(Platform& p, std::string_view text) {
     const int op = ++p.printerOperations;
-    if (!p.backend.printLine(text)) {
+    const bool ok = p.backend.printLine(text);
+    if (p.listener != nullptr) p.listener->printed(ok);
+    if (!ok) {
         traceEvent(p, "printer_fail", [&] { return ",\"op\":" + std::to_string(op); });
         return false;
     }
@@ -145,12 +153,31 @@ bool printerLine(Platform& p, std::string_view text) {
 
 bool printerFormFeed(Platform& p) {
     const int op = ++p.printerOperations;
-    if (!p.backend.formFeed()) {
+    const bool ok = p.backend.formFeed();
+    if (p.listener != nullptr) p.listener->pageEjected(ok);
+    if (!ok) {
         traceEvent(p, "printer_fail", [&] { return ",\"op\":" + std::to_string(op); });
         return false;
     }
     traceEvent(p, "formfeed");
     return true;
+}
+
+void beginPrintout(Platform& p, std::string_view name) {
+    if (p.listener != nullptr) p.listener->printoutBegun(name);
+}
+
+void beginRace(Platform& p, const RaceTrack& track) {
+    if (p.listener != nullptr) p.listener->raceBegun(track);
+}
+
+void announceCourseStep(Platform& p, int step, std::span<const std::array<double, 3>> lanes, bool inStretch) {
+    traceCourseStep(p, step, lanes);
+    if (p.listener != nullptr) p.listener->courseStep(p.backend.now(), lanes, inStretch);
+}
+
+void announceFinish(Platform& p, const std::array<int, 3>& firstThree, std::string_view photoMessage) {
+    if (p.listener != nullptr) p.listener->raceFinished(firstThree, photoMessage);
 }
 
 double timeOfDay(Platform& p) { return p.backend.timeOfDay(); }
@@ -160,6 +187,7 @@ std::string todaysDate(Platform& p) { return p.backend.date(); }
 void endProgram(Platform& p, int status) {
     if (onGraphics(p)) p.backend.graphicsFrame(p.graphics);
     traceEvent(p, "end", [&] { return screenFields(p) + ",\"status\":" + std::to_string(status); });
+    if (p.listener != nullptr) p.listener->ended(screenView(p));
     if (tracing(p)) p.trace->flush();
     std::cout.flush();
     std::exit(status);

@@ -5,13 +5,12 @@
 
 #include "platform/backend.h"
 #include "platform/graphics_screen.h"
+#include "platform/listener.h"
 #include "platform/music_macro.h"
 #include "platform/music_queue.h"
 #include "platform/text_screen.h"
 
 namespace hoofbeat {
-
-enum class InputKind { Key, Line };
 
 inline constexpr double timerTicksPerSecond = 18.2065;
 
@@ -25,9 +24,10 @@ struct Platform {
     char displayType = 'c';  // the adapter fitted: 'c' colour, 'h' monochrome
     MusicQueue music;
     MusicState musicState;
-    std::ostream* trace = nullptr;  // JSON Lines trace, when running headless
-    int printerOperations = 0;      // lines and form feeds sent, for the trace
-    bool lineEntryActive = false;   // the cursor shows while a line is typed
+    std::ostream* trace = nullptr;         // JSON Lines trace, when running headless
+    int printerOperations = 0;             // lines and form feeds sent, for the trace
+    bool lineEntryActive = false;          // the cursor shows while a line is typed
+    PlatformListener* listener = nullptr;  // a transcript, when a front end keeps one
 };
 
 Platform makePlatform(Backend& backend);
@@ -58,6 +58,13 @@ unsigned char takeKey(Platform& p);
 // Printer: false when the operation failed.
 bool printerLine(Platform& p, std::string_view text);
 bool printerFormFeed(Platform& p);
+// Names the printout whose lines follow, for a transcript.
+void beginPrintout(Platform& p, std::string_view name);
+
+// The race, for a transcript's race call (the course steps also go to the trace).
+void beginRace(Platform& p, const RaceTrack& track);
+void announceCourseStep(Platform& p, int step, std::span<const std::array<double, 3>> lanes, bool inStretch);
+void announceFinish(Platform& p, const std::array<int, 3>& firstThree, std::string_view photoMessage);
 
 double timeOfDay(Platform& p);
 std::string todaysDate(Platform& p);

@@ -2,7 +2,6 @@
 // first three of the hidden draw to the line in their order. Positions are
 // kept in double precision; they are rounded only when drawn.
 #include "core/game.h"
-#include "platform/trace.h"
 
 namespace hoofbeat {
 
@@ -10,6 +9,7 @@ namespace {
 
 constexpr int openingSteps = 5;
 constexpr int middleSteps = 5;
+static_assert(openingSteps + middleSteps == stepsBeforeStretch);
 constexpr int winnerArrivalStep = 5;
 
 // On a sloppy track a horse stands still in half of the steps before the stretch.
@@ -29,7 +29,7 @@ void finishStep(Game& game, int& step, bool inStretch) {
         lane.midPosition = lane.previousPosition + (lane.position - lane.previousPosition) / 2;
         positions[k] = {lane.previousPosition, lane.midPosition, lane.position};
     }
-    traceCourseStep(game.platform, ++step, positions);
+    announceCourseStep(game.platform, ++step, positions, inStretch);
     showCourseStep(game, inStretch);
     for (Lane& lane : game.course.lanes) lane.previousPosition = lane.position;
 }

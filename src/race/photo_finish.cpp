@@ -45,6 +45,7 @@ std::string_view photoFinishMessage(const Game& game) {
 
 void announcePhotoFinish(Game& game) {
     const std::string_view message = photoFinishMessage(game);
+    announceFinish(game.platform, game.finishOrder, message);
     if (message.empty()) return;
     printAtContinued(game.platform, messageRow, 1, message);
     pauseSeconds(game.platform, drawWhole(game.random, 3, 5));

@@ -19,6 +19,9 @@ struct Lane {
     int closingDivisor = 8;
 };
 
+// The opening and the middle phase of every course.
+inline constexpr int stepsBeforeStretch = 10;
+
 struct Course {
     std::array<Lane, horsesPerRace> lanes{};
     int secondArrivalStep = 5;

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "core/game.h"
 #include "ui/screen.h"
@@ -53,15 +54,31 @@ void drawTrack(Game& game) {
     // Summed in single precision: at 1 1/8 mile the last sum falls just short
     // of the finish and still draws the finish pole.
     const float spacing = track.trackScale * marks.poleSpacing;
+    std::vector<int> poleColumns;
     for (float x = static_cast<float>(track.trackStartX); x <= static_cast<float>(track.trackEndX); x += spacing) {
         const int column = static_cast<int>(std::lround(x));
         drawLine(p.graphics, column, 0, column, track.poleBottom);
+        poleColumns.push_back(column);
     }
 
     for (const PoleLabel& label : marks.labels) {
         printAtContinued(p, labelRow, track.labelShift + label.column, label.text);
     }
     printAtContinued(p, distanceRow, 1, std::string(marks.line) + game.race.trackCondition);
+
+    // A figure has reached the finish pole when it stands at finishX, so its
+    // front is that far ahead of its position; the poles are measured alike.
+    const double front = track.trackEndX - track.finishX;
+    RaceTrack called{game.race.distance,
+                     game.race.trackCondition,
+                     {},
+                     track.finishX,
+                     static_cast<double>(game.images.strideA[0].width),
+                     stepsBeforeStretch};
+    for (std::size_t i = 1; i + 1 < poleColumns.size() && i + 1 < marks.labels.size(); ++i) {
+        called.poles.push_back({std::string(marks.labels[i].text), poleColumns[i] - front});
+    }
+    beginRace(p, called);
 }
 
 }  // namespace hoofbeat

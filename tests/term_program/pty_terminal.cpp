@@ -197,6 +197,7 @@ bool PtyProgram::pump(int timeoutMs) {
     char buffer[65536];
     const ssize_t n = read(master_, buffer, sizeof buffer);
     if (n <= 0) return false;
+    output.append(buffer, static_cast<std::size_t>(n));
     terminal.read(std::string(buffer, static_cast<std::size_t>(n)));
     return true;
 }

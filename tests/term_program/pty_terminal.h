@@ -72,6 +72,7 @@ public:
     termios modes() const;
 
     TerminalReader terminal;
+    std::string output;  // every byte the program wrote, as it wrote it
     pid_t pid = -1;
 
 private:

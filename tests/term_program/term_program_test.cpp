@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -246,6 +247,51 @@ INSTANTIATE_TEST_SUITE_P(TermProgram, TermCard,
                          ::testing::Values(CardRun{'c', false, "ColourKeysAsAsked"},
                                            CardRun{'h', true, "MonochromeKeysTypedAhead"}),
                          [](const ::testing::TestParamInfo<CardRun>& info) { return std::string(info.param.name); });
+
+// With --reader the terminal gets the transcript that hoofbeat-sim writes
+// for the same keys, as plain lines: not one control sequence, no byte below
+// a blank but the line ends, and the terminal as it was afterwards.
+TEST(TermProgram, TheReaderWritesTheTranscriptAsPlainLines) {
+    // A refused capital, the start-up questions, a name typed with a correction.
+    const std::string keys = "Xnc  1\n2\nanm\bn\nbob\n";
+    const std::string lastQuestion = "   PRESS  (v)  to (v)iew listing one race at a time on the screen\n";
+    test::ScratchDir simDir;
+    simDir.addProgramFile();
+    std::vector<std::string> simOptions = sameStart;
+    simOptions.insert(simOptions.end(), {"--transcript", "transcript.txt"});
+    ASSERT_EQ(test::runSim(simDir.path, keys, simOptions).status, 3);
+    std::ifstream in(simDir.path / "transcript.txt", std::ios::binary);
+    const std::string transcript{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_TRUE(transcript.ends_with(lastQuestion)) << transcript;
+    ASSERT_NE(transcript.find("(beep)\n"), std::string::npos);
+
+    TermFolder folder;
+    std::vector<std::string> options = sameStart;
+    options.insert(options.end(), {"--no-sound", "--reader"});
+    test::PtyProgram term(folder.program, options, columns, rows);
+    const termios before = term.modes();
+    // Typed ahead once the game has the terminal, at its first question.
+    ASSERT_TRUE(term.waitUntil([&] { return term.output.find("(y/n)\r\n") != std::string::npos; }, 60)) << term.output;
+    for (unsigned char key : keys) term.type(typedAs(key));
+    const std::string lastLine = lastQuestion.substr(0, lastQuestion.size() - 1) + "\r\n";
+    ASSERT_TRUE(term.waitUntil([&] { return term.output.ends_with(lastLine); }, 90)) << term.output;
+    EXPECT_TRUE(rawModes(term.modes()));
+    term.type("\x03");
+    const int status = term.finish(10);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+
+    EXPECT_EQ(term.output.find('\x1b'), std::string::npos);
+    EXPECT_TRUE(std::none_of(term.output.begin(), term.output.end(), [](char ch) {
+        const auto byte = static_cast<unsigned char>(ch);
+        return (byte < 0x20 && byte != '\r' && byte != '\n') || byte == 0x7f;
+    }));
+    std::string lines = term.output;
+    for (std::size_t at; (at = lines.find("\r\n")) != std::string::npos;) lines.replace(at, 2, "\n");
+    EXPECT_EQ(lines, transcript);
+    EXPECT_EQ(term.terminal.bells, 0);
+    EXPECT_TRUE(test::sameLineModes(term.modes(), before));
+}
 
 // However the game is ended, the player's terminal gets its modes and its
 // screen back.

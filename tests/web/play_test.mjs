@@ -1,7 +1,8 @@
 // Plays a one-race card on the web page in headless Chromium, beside
 // hoofbeat-sim playing the same keys at the same time of day, and checks
 // that the page ends on the same screen, that every note of the speaker
-// reached WebAudio, and that the game's files are the same and survive a reload.
+// reached WebAudio, that its live region reads the same transcript, and that
+// the game's files are the same and survive a reload.
 //
 //   node play_test.mjs SITE_DIR HOOFBEAT_SIM
 import assert from 'node:assert/strict';
@@ -48,7 +49,8 @@ function runSim(keyScript) {
     fs.writeFileSync(path.join(folder, 'keys'), keyScript);
     let trace;
     try {
-        trace = execFileSync(simProgram, ['--time', timeOfDay, '--date', date, '--keys', 'keys'], {cwd: folder});
+        trace = execFileSync(simProgram, ['--time', timeOfDay, '--date', date, '--keys', 'keys',
+                                          '--transcript', 'transcript.txt'], {cwd: folder});
     } catch (error) {
         trace = error.stdout;  // status 3: it waits for a key that did not come
     }
@@ -58,8 +60,9 @@ function runSim(keyScript) {
         return fs.existsSync(where) ? Array.from(fs.readFileSync(where)) : null;
     };
     const files = {'horses.dat': file('horses.dat'), 'players.dat': file('players.dat')};
+    const transcript = fs.readFileSync(path.join(folder, 'transcript.txt'), 'utf8');
     fs.rmSync(folder, {recursive: true});
-    return {events, files};
+    return {events, files, transcript};
 }
 
 // Every note the speaker sounds, [hz, seconds], in the order the game queued them.
@@ -118,6 +121,26 @@ try {
     await waitFor(page, () => window.hoofbeat.state === 'ended', 'the game to end');
     const endedShown = await page.$eval('#ended', (element) => !element.hidden);
     check('the end shows as the page\'s own state', () => assert.ok(endedShown));
+
+    const reader = await page.evaluate(() => ({
+        told: window.hoofbeat.transcript,
+        lines: Array.from(document.querySelectorAll('#reader > div'), (line) => line.textContent),
+        live: document.getElementById('reader').getAttribute('aria-live'),
+        canvasHidden: document.getElementById('screen').getAttribute('aria-hidden'),
+    }));
+    check('a polite live region reads the transcript that hoofbeat-sim writes; the canvas is hidden from it', () => {
+        assert.equal(reader.live, 'polite');
+        assert.equal(reader.canvasHidden, 'true');
+        assert.ok(whole.transcript.includes('Race over: '), 'no race call in the transcript');
+        // Which poles are called, and the stretch's step, depend on the time a
+        // call takes to read against the page's clock, which runs late by the
+        // browser's turns; every other line is the same.
+        const paced = /^(At .*|Into the stretch: .*)\n/gm;
+        assert.equal(reader.told.replace(paced, ''), whole.transcript.replace(paced, ''));
+        assert.equal((reader.told.match(/^Into the stretch: /gm) || []).length, 1);
+        assert.deepEqual(reader.lines, reader.told.trimEnd().split('\n').slice(-reader.lines.length));
+        assert.ok(reader.lines.length > 50, `only ${reader.lines.length} lines in the live region`);
+    });
 
     const notes = await page.evaluate(() => window.hoofbeat.notes);
     const expected = soundingNotes(whole.events);

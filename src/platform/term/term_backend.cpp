@@ -63,7 +63,7 @@ void TermBackend::sleepUntil(double time) {
 
 std::optional<unsigned char> TermBackend::takeKey() {
     for (;;) {
-        if (!keys_.empty() && (display_.fits(picture_) || inputClosed_)) {
+        if (!keys_.empty() && (setup_.plainLines || display_.fits(picture_) || inputClosed_)) {
             const unsigned char key = keys_.front();
             keys_.pop_front();
             return key;
@@ -75,6 +75,10 @@ std::optional<unsigned char> TermBackend::takeKey() {
 }
 
 void TermBackend::show(const ScreenView& screen) {
+    if (setup_.plainLines) {
+        takeInput(0);
+        return;
+    }
     shown_.emplace(screen);
     present();
     // In a terminal too small for it the game would draw over itself: it
@@ -86,7 +90,7 @@ void TermBackend::show(const ScreenView& screen) {
 void TermBackend::sound(const ScheduledNote& note) {
     if (setup_.sound != nullptr) {
         setup_.sound->sound(note);
-    } else if (isBeep(note.note)) {
+    } else if (isBeep(note.note) && !setup_.plainLines) {
         bells_.push_back(note.start);
     }
 }
@@ -105,9 +109,10 @@ bool TermBackend::printLine(std::string_view text) { return appendPrinterLine(pr
 bool TermBackend::formFeed() { return appendFormFeed(printerFile); }
 
 void TermBackend::reportFailure(std::string_view message) {
-    // The message went to the game's screen, which leaving it takes away.
+    // The message went to the game's screen, which leaving it takes away;
+    // among plain lines it stands already.
     Terminal::restore();
-    if (isatty(STDERR_FILENO) != 0) std::cerr << message << '\n';
+    if (!setup_.plainLines && isatty(STDERR_FILENO) != 0) std::cerr << message << '\n';
 }
 
 void TermBackend::takeInput(int timeoutMs) {

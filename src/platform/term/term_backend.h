@@ -22,6 +22,9 @@ struct TermSetup {
     std::optional<std::string> date;  // MM-DD-YYYY; today's otherwise
     // Nothing: silence, with the system clock, and the beep as the bell.
     SoundDevice* sound = nullptr;
+    // The screen is not drawn: a screen-reader transcript writes plain lines
+    // instead, and says the beep itself.
+    bool plainLines = false;
 };
 
 class TermBackend final : public Backend {

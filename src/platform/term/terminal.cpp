@@ -20,6 +20,7 @@ namespace {
 // Shared with the signal handlers, so plain values only.
 termios savedModes{};
 volatile std::sig_atomic_t active = 0;
+volatile std::sig_atomic_t onGameScreen = 0;
 volatile std::sig_atomic_t resizePending = 0;
 int wakeRead = -1;
 int wakeWrite = -1;
@@ -30,7 +31,7 @@ constexpr int endingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGS
 void putBack() {
     if (active == 0) return;
     active = 0;
-    const std::size_t length = std::strlen(leaveGameScreen);
+    const std::size_t length = onGameScreen != 0 ? std::strlen(leaveGameScreen) : 0;
     for (std::size_t done = 0; done < length;) {
         const ssize_t n = ::write(STDOUT_FILENO, leaveGameScreen + done, length - done);
         if (n < 0 && errno == EINTR) continue;
@@ -68,7 +69,7 @@ void install(int signal, void (*handler)(int)) {
 
 }  // namespace
 
-bool Terminal::open(std::string& error) {
+bool Terminal::open(std::string& error, bool gameScreen) {
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
         error = "standard input and output must be a terminal";
         return false;
@@ -99,8 +100,9 @@ bool Terminal::open(std::string& error) {
         return false;
     }
     active = 1;
+    onGameScreen = gameScreen ? 1 : 0;
     std::atexit(restore);
-    write(enterGameScreen);
+    if (gameScreen) write(enterGameScreen);
     return true;
 }
 

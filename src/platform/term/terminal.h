@@ -21,8 +21,9 @@ public:
     };
 
     // One terminal a program; false and why when standard input or output
-    // is not a terminal or cannot be set up.
-    static bool open(std::string& error);
+    // is not a terminal or cannot be set up. Without the game's screen (plain
+    // lines) nothing but the program's own output is written to it.
+    static bool open(std::string& error, bool gameScreen = true);
 
     static Size size();
     // Writes every byte, unless the terminal has gone.

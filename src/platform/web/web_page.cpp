@@ -28,6 +28,7 @@ EM_JS(void, jsWaited, (double asked, double late), { Module.page.waited(asked, l
 EM_JS(void, jsFailure, (const char* message, int size), {
     Module.page.failure(UTF8ToString(message, size));
 });
+EM_JS(void, jsTranscript, (const char* text, int size), { Module.page.transcript(UTF8ToString(text, size)); });
 // clang-format on
 
 }  // namespace
@@ -63,5 +64,7 @@ void yieldTurn() { jsYieldTurn(); }
 void waited(double asked, double late) { jsWaited(asked, late); }
 
 void failure(std::string_view message) { jsFailure(message.data(), static_cast<int>(message.size())); }
+
+void transcript(std::string_view text) { jsTranscript(text.data(), static_cast<int>(text.size())); }
 
 }  // namespace hoofbeat::page

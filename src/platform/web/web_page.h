@@ -31,5 +31,8 @@ void yieldTurn();
 // One of the game's waits ended: how long it asked for, how late it woke.
 void waited(double asked, double late);
 void failure(std::string_view message);
+// More of the screen-reader transcript, for the page's live region: whole
+// lines, or the start of one (a question waiting for its typed answer).
+void transcript(std::string_view text);
 
 }  // namespace hoofbeat::page

@@ -1,0 +1,45 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/listener.h"
+
+namespace hoofbeat {
+
+// Read aloud, a call takes this long a word and a further pause at each
+// comma or stop (espeak-ng's default voice reads every call within it); a
+// call is made only when the last one has been read out.
+inline constexpr double secondsPerWord = 0.3;
+inline constexpr double secondsPerMark = 0.3;
+
+// The race in words, from the positions the track shows at each step.
+struct RaceCall {
+    RaceTrack track;
+    int steps = 0;
+    double firstStepTime = 0, stepSeconds = 0;  // the pace, once two steps have been shown
+    std::size_t polesPassed = 0;                // by the leader
+    bool stretchCalled = false;
+    double quietFrom = 0;  // when the last call has been read out
+};
+
+RaceCall startRaceCall(const RaceTrack& track);
+// "Seven eighths of a mile, track fast."
+std::string raceIntroduction(const RaceTrack& track);
+// The calls of one course step, each a line: the start, the pole the leader
+// has just passed, the stretch; the first three with the gaps between them.
+std::vector<std::string> callCourseStep(RaceCall& call, double time, std::span<const std::array<double, 3>> lanes,
+                                        bool inStretch);
+// "5 leads; 2, a length back; 8, a half back"
+std::string firstThree(std::span<const std::array<double, 3>> lanes, double length);
+// The gap to the horse in front, in lengths, as a caller says it.
+std::string gapWords(double lengths);
+// "Race over: 5 first, 2 second, 8 third."
+std::string finishCall(const std::array<int, 3>& firstThree);
+// How long the call takes to read aloud.
+double readingSeconds(std::string_view call);
+
+}  // namespace hoofbeat
