@@ -22,11 +22,6 @@ using Bytes = std::vector<unsigned char>;
 constexpr std::size_t blockSize = 256;
 constexpr std::size_t fileSize = 6400;
 
-Bytes readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void writeBytes(const std::filesystem::path& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -188,7 +183,7 @@ TEST(HorsesFile, HorseJOfBlockBIsRecord8TimesBMinus8PlusJ) {
 
     writeNewBlock(cg.game, 2);
     closeHorsesFile(cg.game);
-    const Bytes after = readBytes(dir.path / "horses.dat");
+    const Bytes after = fileBytes(dir.path / "horses.dat");
     EXPECT_EQ(changedBlocks(image, after), std::set<int>{25});
     const Bytes made = newFields(5000, 1);  // horse 8 of block 25 is the file's last record
     EXPECT_EQ(Bytes(after.begin() + 6368, after.end()), Bytes(made.begin() + 224, made.end()));
@@ -198,7 +193,7 @@ TEST(HorsesFile, AMissingFileIsMadeOf25NewFieldsBlock1First) {
     ScratchDir dir;
     CardGame cg(dir, 777);
     openHorsesFile(cg.game);
-    const Bytes image = readBytes(dir.path / "horses.dat");
+    const Bytes image = fileBytes(dir.path / "horses.dat");
     EXPECT_EQ(image.size(), fileSize);
     EXPECT_EQ(image, newFields(777, 25));
     for (int block = 1; block <= 25; ++block) {
@@ -214,7 +209,7 @@ protected:
         CardGame maker(dir, 31);
         openHorsesFile(maker.game);
         closeHorsesFile(maker.game);
-        good = readBytes(dir.path / "horses.dat");
+        good = fileBytes(dir.path / "horses.dat");
     }
     ScratchDir dir;
     Bytes good;
@@ -229,7 +224,7 @@ TEST_F(AfterOneRun, AGoodFileIsLeftAsItIsAndTakesNoDraw) {
     openHorsesFile(cg.game);
     closeHorsesFile(cg.game);
     closeHorsesFile(cg.game);  // a second close does nothing
-    EXPECT_EQ(readBytes(dir.path / "horses.dat"), longer);
+    EXPECT_EQ(fileBytes(dir.path / "horses.dat"), longer);
     EXPECT_EQ(cg.game.random.state, before.state);
 }
 
@@ -243,7 +238,7 @@ TEST_F(AfterOneRun, AShortFileGetsNewFieldsForTheBlocksItDoesNotHoldWhole) {
         CardGame cg(dir, 99);
         openHorsesFile(cg.game);
         closeHorsesFile(cg.game);
-        const Bytes after = readBytes(dir.path / "horses.dat");
+        const Bytes after = fileBytes(dir.path / "horses.dat");
         ASSERT_EQ(after.size(), fileSize) << c.size;
         const std::size_t kept = static_cast<std::size_t>(c.firstReplaced - 1) * blockSize;
         EXPECT_EQ(Bytes(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(kept)),
@@ -295,7 +290,7 @@ TEST_F(AfterOneRun, OnlyBlocksHoldingARecordNoRaceCanUseAreReplacedLowestFirst) 
         CardGame cg(dir, 12);
         openHorsesFile(cg.game);
         closeHorsesFile(cg.game);
-        const Bytes after = readBytes(dir.path / "horses.dat");
+        const Bytes after = fileBytes(dir.path / "horses.dat");
         EXPECT_EQ(changedBlocks(damaged, after), (std::set<int>{block, other})) << d.record;
         const Bytes made = newFields(12, 2);
         const int lower = std::min(block, other);
@@ -314,7 +309,7 @@ TEST_F(AfterOneRun, ARaceRewritesOnlyItsOwnBlockWithANewField) {
     writeNewBlock(cg.game, 1);
     const auto fresh = readBlock(cg.game, 1);
     closeHorsesFile(cg.game);
-    const Bytes after = readBytes(dir.path / "horses.dat");
+    const Bytes after = fileBytes(dir.path / "horses.dat");
     EXPECT_EQ(after.size(), fileSize);
     EXPECT_EQ(changedBlocks(good, after), std::set<int>{cg.game.raceBlock[1]});
     expectRaceableField(fresh);
@@ -324,7 +319,7 @@ TEST_F(AfterOneRun, ARaceRewritesOnlyItsOwnBlockWithANewField) {
 TEST_F(AfterOneRun, ABlockDamagedAfterTheOpeningIsReplacedWhenItIsRead) {
     const std::function<void(const std::filesystem::path&)> damage[] = {
         [](const std::filesystem::path& file) {
-            Bytes zeroed = readBytes(file);
+            Bytes zeroed = fileBytes(file);
             std::fill_n(zeroed.begin() + 6 * blockSize, blockSize, 0);
             writeBytes(file, zeroed);
         },
@@ -339,7 +334,7 @@ TEST_F(AfterOneRun, ABlockDamagedAfterTheOpeningIsReplacedWhenItIsRead) {
         const auto field = readBlock(cg.game, 1);
         closeHorsesFile(cg.game);
         expectRaceableField(field);
-        EXPECT_EQ(blockOf(readBytes(dir.path / "horses.dat"), 7), newFields(55, 1));
+        EXPECT_EQ(blockOf(fileBytes(dir.path / "horses.dat"), 7), newFields(55, 1));
     }
 }
 
@@ -355,7 +350,7 @@ TEST_F(AfterOneRun, TenRacesRewriteTenDistinctBlocks) {
     }
     closeHorsesFile(cg.game);
     EXPECT_EQ(raced.size(), 10u);
-    EXPECT_EQ(changedBlocks(good, readBytes(dir.path / "horses.dat")), raced);
+    EXPECT_EQ(changedBlocks(good, fileBytes(dir.path / "horses.dat")), raced);
 }
 
 TEST(HorsesFileFailure, AFileThatCannotBeMadeOpenedOrWrittenEndsTheProgramNamingIt) {

@@ -28,11 +28,6 @@ Bytes bytesOf(const ChampionRecord& record) {
     return {bytes.begin(), bytes.end()};
 }
 
-Bytes readAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void writeAll(const std::filesystem::path& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -161,7 +156,7 @@ TEST_F(ChampionFile, MergesTheCardIntoTheAllTimeListsAndKeepsWhatWasPushedOff) {
     EXPECT_EQ(game.allTime.tookIn, 1035);
     EXPECT_EQ(game.allTime.paidOut, 920.5f);
 
-    const Bytes written = readAll(file());
+    const Bytes written = fileBytes(file());
     ASSERT_EQ(written.size(), 520u);
     EXPECT_EQ(recordBytes(written, 2), bytesOf(entry("CARD45", 45)));
     EXPECT_EQ(recordBytes(written, 3), bytesOf(entry("SECOND", 40)));
@@ -178,7 +173,7 @@ TEST_F(ChampionFile, IsCreatedWhenMissingAndAShortFileReadsAsZeroBytes) {
     const ChampionRecord ace{"ACE", 27, 5, 5, 1, "01-02-90"};
     offerToCardList(game.cardBook, 1, ace);
     updateChampionFile(game);
-    Bytes written = readAll(file());
+    Bytes written = fileBytes(file());
     ASSERT_EQ(written.size(), 520u);
     EXPECT_EQ(recordBytes(written, 1), bytesOf(ace));
 
@@ -188,7 +183,7 @@ TEST_F(ChampionFile, IsCreatedWhenMissingAndAShortFileReadsAsZeroBytes) {
     writeAll(file(), shortFile);
     game.cardBook = ChampionBook{};
     updateChampionFile(game);
-    written = readAll(file());
+    written = fileBytes(file());
     ASSERT_EQ(written.size(), 520u);
     EXPECT_EQ(recordBytes(written, 1), bytesOf(ace));
     Bytes bob(40, 0);
@@ -215,7 +210,7 @@ TEST_F(ChampionFile, ANewFileHoldsThisCardAloneAndDamagedAmountsReadAsEmpty) {
     game.players[0].totalBet = 8;
     game.players[0].totalWon = 7;
     updateChampionFile(game);
-    const Bytes written = readAll(file());
+    const Bytes written = fileBytes(file());
     ASSERT_EQ(written.size(), 520u);
     Bytes expected;
     for (const ChampionRecord& r : {entry("NEW", 7), ChampionRecord{}, ChampionRecord{}, ChampionRecord{}}) {
@@ -252,7 +247,7 @@ TEST_F(ChampionFile, ADamagedTrackTotalStartsAgainFromZeroAndTheOtherIsKept) {
         updateChampionFile(game);
         EXPECT_EQ(game.allTime.tookIn, c.keptTookIn + 8) << c.tookIn << " " << c.paidOut;
         EXPECT_EQ(game.allTime.paidOut, c.keptPaidOut + 7) << c.tookIn << " " << c.paidOut;
-        EXPECT_EQ(recordBytes(readAll(file()), 13),
+        EXPECT_EQ(recordBytes(fileBytes(file()), 13),
                   bytesOf(ChampionRecord{"", c.keptTookIn + 8, c.keptPaidOut + 7, 0, 0, ""}));
     }
 }
@@ -272,7 +267,7 @@ TEST_F(ChampionFile, ATotalThatWouldOverflowIsHeldAtTheLargestAmount) {
     EXPECT_EQ(game.cardBook.paidOut, largest);
     EXPECT_EQ(game.allTime.tookIn, largest);
     EXPECT_EQ(game.allTime.paidOut, largest);
-    EXPECT_EQ(recordBytes(readAll(file()), 13), bytesOf(ChampionRecord{"", largest, largest, 0, 0, ""}));
+    EXPECT_EQ(recordBytes(fileBytes(file()), 13), bytesOf(ChampionRecord{"", largest, largest, 0, 0, ""}));
     EXPECT_EQ(moneyFormat(game.allTime.tookIn), "%$340282350000000000000000000000000000000.00");
 }
 
@@ -287,7 +282,7 @@ TEST_F(ChampionFile, AWriteThatFailsEndsTheProgramAndLeavesTheOldFileIntact) {
             updateChampionFile(game);
         },
         ::testing::ExitedWithCode(1), "players\\.dat: cannot write hoofbeat-.*\\.tmp: File too large");
-    EXPECT_EQ(readAll(file()), old);
+    EXPECT_EQ(fileBytes(file()), old);
     EXPECT_EQ(filesIn(dir.path), before);  // nothing left behind
 }
 

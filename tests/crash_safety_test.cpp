@@ -30,11 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
-Bytes readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void writeBytes(const fs::path& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -171,8 +166,8 @@ TEST(CrashSafety, AKillAfterAnyFileChangeLeavesOldOrNewFilesAndTheNextCardPlays)
     dir.addProgramFile();
     std::ofstream(dir.path / "keys.txt") << scenarios[0].keys;
     ASSERT_FALSE(runKilledAfter(dir.path, 1000).empty());
-    const Bytes earlierHorses = readBytes(dir.path / "horses.dat");
-    const Bytes earlierChampions = readBytes(dir.path / "players.dat");
+    const Bytes earlierHorses = fileBytes(dir.path / "horses.dat");
+    const Bytes earlierChampions = fileBytes(dir.path / "players.dat");
     ASSERT_EQ(earlierHorses.size(), 6400u);
 
     int killPoints = 0;
@@ -193,11 +188,11 @@ TEST(CrashSafety, AKillAfterAnyFileChangeLeavesOldOrNewFilesAndTheNextCardPlays)
             writeBytes(dir.path / "players.dat", champions);
         };
         setUp();
-        const Bytes oldHorses = readBytes(dir.path / "horses.dat");
-        const Bytes oldChampions = readBytes(dir.path / "players.dat");
+        const Bytes oldHorses = fileBytes(dir.path / "horses.dat");
+        const Bytes oldChampions = fileBytes(dir.path / "players.dat");
         const std::size_t calls = runKilledAfter(dir.path, 1000).size();
-        const Bytes newHorses = readBytes(dir.path / "horses.dat");
-        const Bytes newChampions = readBytes(dir.path / "players.dat");
+        const Bytes newHorses = fileBytes(dir.path / "horses.dat");
+        const Bytes newChampions = fileBytes(dir.path / "players.dat");
         ASSERT_EQ(newHorses.size(), 6400u) << s.what;
         ASSERT_EQ(newChampions.size(), 520u) << s.what;
         ASSERT_GT(calls, 5) << s.what;
@@ -208,7 +203,7 @@ TEST(CrashSafety, AKillAfterAnyFileChangeLeavesOldOrNewFilesAndTheNextCardPlays)
             ++killPoints;
             const std::string where = std::string(s.what) + ", killed after file change " + std::to_string(k);
 
-            const Bytes horses = readBytes(dir.path / "horses.dat");
+            const Bytes horses = fileBytes(dir.path / "horses.dat");
             if (!horses.empty() || !oldHorses.empty() || fs::exists(dir.path / "horses.dat")) {
                 ASSERT_EQ(horses.size(), 6400u) << where;
                 for (std::size_t block = 0; block < 25; ++block) {
@@ -228,13 +223,13 @@ TEST(CrashSafety, AKillAfterAnyFileChangeLeavesOldOrNewFilesAndTheNextCardPlays)
                     EXPECT_TRUE(oldBlock || newBlock || firstFile) << where << ", block " << block + 1;
                 }
             }
-            const Bytes champions = readBytes(dir.path / "players.dat");
+            const Bytes champions = fileBytes(dir.path / "players.dat");
             EXPECT_TRUE(champions == oldChampions || champions == newChampions) << where;
 
             // The next run plays the whole card and leaves no temporary file behind.
             const SimRun next = runSim(dir.path, s.keys, {"--time", "3000"});
             EXPECT_EQ(next.status, 0) << where << ": " << next.errors;
-            EXPECT_EQ(readBytes(dir.path / "players.dat").size(), 520u) << where;
+            EXPECT_EQ(fileBytes(dir.path / "players.dat").size(), 520u) << where;
             for (const std::string& name : filesIn(dir.path)) EXPECT_FALSE(name.ends_with(".tmp")) << where;
         }
     }

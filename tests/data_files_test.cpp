@@ -23,11 +23,6 @@ namespace fs = std::filesystem;
 constexpr uid_t otherUser = 65534;  // nobody
 constexpr gid_t otherGroup = 65534;
 
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 bool isRoot() { return geteuid() == 0; }
 
 struct stat statusOf(const fs::path& path) {
@@ -61,10 +56,10 @@ TEST_F(DataFiles, NothingPlantedWhereTheGameOnceWroteIsWrittenThroughOrWaitedOn)
         c.plant();
         const SimRun run = runSim(dir.path, payingCardKeys());
         EXPECT_EQ(run.status, 0) << c.what << ": " << run.errors;
-        EXPECT_EQ(readText(at("victim")), "someone's file\n") << c.what;
+        EXPECT_EQ(fileText(at("victim")), "someone's file\n") << c.what;
         EXPECT_TRUE(S_ISREG(statusOf(at("players.dat")).st_mode)) << c.what;
         EXPECT_EQ(fs::file_size(at("players.dat")), 520u) << c.what;
-        EXPECT_NE(readText(at("players.dat")).find("ANN"), std::string::npos) << c.what;  // the card's champions
+        EXPECT_NE(fileText(at("players.dat")).find("ANN"), std::string::npos) << c.what;  // the card's champions
         fs::remove(at("players.tmp"));
         fs::remove(at("players.dat"));
     }
@@ -77,13 +72,13 @@ TEST_F(DataFiles, LinksToRegularFilesAreFollowedAndKept) {
         fs::rename(at(name), at("kept") / name);
         fs::create_symlink(fs::path("kept") / name, at(name));
     }
-    const std::string horsesBefore = readText(at("kept") / "horses.dat");
-    const std::string championsBefore = readText(at("kept") / "players.dat");
+    const std::string horsesBefore = fileText(at("kept") / "horses.dat");
+    const std::string championsBefore = fileText(at("kept") / "players.dat");
     playOneCard();
     for (const char* name : {"horses.dat", "players.dat"}) EXPECT_TRUE(fs::is_symlink(at(name))) << name;
-    EXPECT_NE(readText(at("kept") / "horses.dat"), horsesBefore);  // the race's block is new
+    EXPECT_NE(fileText(at("kept") / "horses.dat"), horsesBefore);  // the race's block is new
     EXPECT_EQ(fs::file_size(at("kept") / "horses.dat"), 6400u);
-    EXPECT_NE(readText(at("kept") / "players.dat"), championsBefore);  // this card's totals added
+    EXPECT_NE(fileText(at("kept") / "players.dat"), championsBefore);  // this card's totals added
     EXPECT_EQ(fs::file_size(at("kept") / "players.dat"), 520u);
     EXPECT_EQ(filesIn(at("kept")), (std::vector<std::string>{"horses.dat", "players.dat"}));
 }
@@ -166,7 +161,7 @@ TEST_F(DataFiles, AFolderThatTakesNoNewFilesEndsTheRunBeforeTheOpeningTune) {
     EXPECT_EQ(run.errors, "hoofbeat: game/: cannot make new files in the game folder: Permission denied\n");
     EXPECT_TRUE(eventsOf(run.trace, "play").empty());
     EXPECT_EQ(filesIn(game), (std::vector<std::string>{"hoofbeat", "players.dat"}));
-    EXPECT_EQ(readText(game / "players.dat"), "kept as it is");
+    EXPECT_EQ(fileText(game / "players.dat"), "kept as it is");
 }
 
 TEST_F(DataFiles, AFolderWithNoRoomForTheChampionFileEndsTheRunAtStartUp) {
@@ -196,7 +191,7 @@ TEST_F(DataFiles, LeftoverTemporaryFilesAreRemovedOnlyWhenTheyAreTheGamesOwn) {
                                      "players.tmp",         "trace.jsonl",    "victim"};
     if (isRoot()) kept.insert(kept.begin() + 3, "hoofbeat-Qq11Qq.tmp");
     EXPECT_EQ(filesIn(dir.path), kept);
-    EXPECT_EQ(readText(at("victim")), "someone's file\n");
+    EXPECT_EQ(fileText(at("victim")), "someone's file\n");
 }
 
 }  // namespace

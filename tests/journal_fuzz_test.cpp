@@ -16,11 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 int fromEnvironment(const char* name, int otherwise) {
     const char* given = std::getenv(name);
     return given != nullptr ? std::atoi(given) : otherwise;
@@ -97,9 +92,9 @@ TEST(JournalFuzz, DamagedJournalsNeverCrashAndARefusalLeavesTheFilesAlone) {
     player.addProgramFile();
     ASSERT_EQ(runSim(player.path, keys).status, 0);
     ASSERT_EQ(runSim(player.path, keys.substr(0, cut), {"--journal", "whole.hbj"}).status, 3);
-    const std::string journal = contents(player.path / "whole.hbj");
-    const std::string horses = contents(player.path / "horses.dat");
-    const std::string players = contents(player.path / "players.dat");
+    const std::string journal = fileText(player.path / "whole.hbj");
+    const std::string horses = fileText(player.path / "horses.dat");
+    const std::string players = fileText(player.path / "players.dat");
 
     Damage damage(seed);
     int refused = 0;
@@ -125,8 +120,8 @@ TEST(JournalFuzz, DamagedJournalsNeverCrashAndARefusalLeavesTheFilesAlone) {
         EXPECT_LE(std::count(resumed.errors.begin(), resumed.errors.end(), '\n'), 2);
         if (resumed.status == 1) {
             ++refused;
-            EXPECT_EQ(contents(dir.path / "horses.dat"), horses);
-            EXPECT_EQ(contents(dir.path / "players.dat"), players);
+            EXPECT_EQ(fileText(dir.path / "horses.dat"), horses);
+            EXPECT_EQ(fileText(dir.path / "players.dat"), players);
         }
         if (::testing::Test::HasFailure()) break;
     }

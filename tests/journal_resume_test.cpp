@@ -22,11 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void put(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
 // Three races for two players, a printed record of bets, the champions viewed.
@@ -46,7 +41,7 @@ struct PlayersFolder {
         fs::remove(dir.path / "trace.jsonl");
     }
     const fs::path& path() const { return dir.path; }
-    DataFiles files() const { return {contents(path() / "horses.dat"), contents(path() / "players.dat")}; }
+    DataFiles files() const { return {fileText(path() / "horses.dat"), fileText(path() / "players.dat")}; }
     void copyTo(const fs::path& to) const {
         fs::copy(path(), to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
@@ -56,10 +51,10 @@ struct PlayersFolder {
 struct Outcome {
     std::string trace, horses, players, journal;
     explicit Outcome(const fs::path& dir)
-        : trace(contents(dir / "trace.jsonl")),
-          horses(contents(dir / "horses.dat")),
-          players(contents(dir / "players.dat")),
-          journal(contents(dir / "resumed.hbj")) {}
+        : trace(fileText(dir / "trace.jsonl")),
+          horses(fileText(dir / "horses.dat")),
+          players(fileText(dir / "players.dat")),
+          journal(fileText(dir / "resumed.hbj")) {}
 };
 
 const std::vector<std::string> cardOptions = {"--time", "45000.25", "--date", "03-04-2026"};
@@ -148,7 +143,7 @@ TEST_F(ResumedCards, ACardKilledAtRandomMomentsIsResumedFromWhatTheJournalHolds)
     waitpid(startLongCard(through.path), &status, 0);
     const auto runTime = std::chrono::steady_clock::now() - began;
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const std::string expectedJournal = contents(through.path / "killed.hbj");
+    const std::string expectedJournal = fileText(through.path / "killed.hbj");
     fs::rename(through.path / "killed.hbj", through.path / "resumed.hbj");
     const Outcome expected(through.path);
 
@@ -191,7 +186,7 @@ TEST_F(ResumedCards, AJournalWithACutLastLineResumesFromTheKeyBeforeItAndSaysSo)
     ASSERT_EQ(
         runSim(dir.path, cardKeys.substr(0, duringRaceTwo), withOptions(cardOptions, {"--journal", "cut.hbj"})).status,
         3);
-    std::string journal = contents(dir.path / "cut.hbj");
+    std::string journal = fileText(dir.path / "cut.hbj");
     journal.resize(journal.size() - 5);  // a power cut in the middle of the last key's line
     put(dir.path / "cut.hbj", journal);
     SimRun resumed =
@@ -215,9 +210,9 @@ TEST_F(ResumedCards, ThePrinterFailsInTheReplayWhereItFailedInTheJournal) {
         runSim(dir.path, cardKeys.substr(0, duringRaceTwo), withOptions(failing, {"--journal", "cut.hbj"})).status, 3);
     SimRun resumed = runSim(dir.path, cardKeys.substr(duringRaceTwo), {"--resume", "cut.hbj"});
     ASSERT_EQ(resumed.status, 0) << resumed.errors;
-    const std::string expected = contents(through.path / "trace.jsonl");
+    const std::string expected = fileText(through.path / "trace.jsonl");
     EXPECT_NE(expected.find("\"ev\":\"printer_fail\",\"op\":26"), std::string::npos);
-    EXPECT_EQ(contents(dir.path / "trace.jsonl"), expected);
+    EXPECT_EQ(fileText(dir.path / "trace.jsonl"), expected);
 }
 
 TEST_F(ResumedCards, AJournalThatCannotBeResumedSaysWhyInOneLineAndLeavesTheFilesAlone) {
@@ -226,8 +221,8 @@ TEST_F(ResumedCards, AJournalThatCannotBeResumedSaysWhyInOneLineAndLeavesTheFile
     ASSERT_EQ(
         runSim(other.path, cardKeys.substr(0, duringRaceTwo), withOptions(cardOptions, {"--journal", "a.hbj"})).status,
         3);
-    const std::string fresh = contents(other.path / "a.hbj");
-    const std::string complete = contents(straight.path / "resumed.hbj");
+    const std::string fresh = fileText(other.path / "a.hbj");
+    const std::string complete = fileText(straight.path / "resumed.hbj");
     ScratchDir onFiles;
     start.copyTo(onFiles.path);
     ASSERT_EQ(runSim(onFiles.path, cardKeys.substr(0, duringRaceTwo), withOptions(cardOptions, {"--journal", "b.hbj"}))
@@ -240,7 +235,7 @@ TEST_F(ResumedCards, AJournalThatCannotBeResumedSaysWhyInOneLineAndLeavesTheFile
     const std::string header = journalHeader(start.files(), "03-04-2026");
     const std::string noFiles = journalHeader({}, "03-04-2026");
     const std::string refitted = header + fresh.substr(noFiles.size());
-    const std::string unfitted = noFiles + contents(onFiles.path / "b.hbj").substr(header.size());
+    const std::string unfitted = noFiles + fileText(onFiles.path / "b.hbj").substr(header.size());
     const struct {
         std::string journal;
         std::string report;
@@ -265,8 +260,8 @@ TEST_F(ResumedCards, AJournalThatCannotBeResumedSaysWhyInOneLineAndLeavesTheFile
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.errors.find(c.report), std::string::npos) << run.errors;
         EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
-        EXPECT_EQ(contents(dir.path / "horses.dat"), *start.files().horses);
-        EXPECT_EQ(contents(dir.path / "players.dat"), *start.files().players);
+        EXPECT_EQ(fileText(dir.path / "horses.dat"), *start.files().horses);
+        EXPECT_EQ(fileText(dir.path / "players.dat"), *start.files().players);
     }
     SimRun missing = runSim(straight.path, "", {"--resume", "no-such.hbj"});
     EXPECT_EQ(missing.status, 2);

@@ -24,11 +24,6 @@
 namespace hoofbeat::test {
 namespace {
 
-Bytes readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void writeBytes(const std::filesystem::path& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -109,14 +104,14 @@ TEST_F(Robustness, NoisyKeysEndOnlyInTheThreeWaysARunMayEnd) {
 // horses a race can run, and the champion file's amounts and totals are
 // all finite, ready for the next card.
 void expectFilesWholeAfterACard(const std::filesystem::path& dir, const std::string& what) {
-    const Bytes horses = readBytes(dir / "horses.dat");
+    const Bytes horses = fileBytes(dir / "horses.dat");
     ASSERT_GE(horses.size(), 6400u) << what;
     for (std::size_t r = 0; r < 200; ++r) {
         HorseRecord record;
         std::copy_n(horses.begin() + static_cast<std::ptrdiff_t>(r * 32), 32, record.begin());
         EXPECT_TRUE(raceableHorse(decodeHorse(record))) << what << ": record " << r + 1;
     }
-    const Bytes champions = readBytes(dir / "players.dat");
+    const Bytes champions = fileBytes(dir / "players.dat");
     ASSERT_EQ(champions.size(), 520u) << what;
     for (std::size_t r = 0; r < 13; ++r) {
         const double amount = amountAt(champions, r * 40 + 12);
@@ -128,8 +123,8 @@ void expectFilesWholeAfterACard(const std::filesystem::path& dir, const std::str
 
 TEST_F(Robustness, DamagedDataFilesAreMadeGoodOrEndTheProgramNamingThem) {
     ASSERT_EQ(runSim(dir.path, payingCardKeys(), {"--time", "100"}).status, 0);
-    const Bytes goodHorses = readBytes(dir.path / "horses.dat");
-    const Bytes goodChampions = readBytes(dir.path / "players.dat");
+    const Bytes goodHorses = fileBytes(dir.path / "horses.dat");
+    const Bytes goodChampions = fileBytes(dir.path / "players.dat");
     ASSERT_EQ(goodHorses.size(), 6400u);
     ASSERT_EQ(goodChampions.size(), 520u);
 

@@ -17,11 +17,6 @@ namespace {
 // One race, two players with a bet each, the champions viewed.
 constexpr const char* twoPlayerKeys = "nc  1\n2\nann\nbob\nv n2\n3\nw\n\n4\n5\np\n\n   y  ";
 
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;

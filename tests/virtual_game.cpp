@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 namespace hoofbeat::test {
@@ -43,6 +44,16 @@ std::string quoted(const std::string& text) {
 }
 
 }  // namespace
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<unsigned char> fileBytes(const std::filesystem::path& path) {
+    const std::string text = fileText(path);
+    return {text.begin(), text.end()};
+}
 
 VirtualGame::VirtualGame(const std::string& keys, VirtualMachineSetup setup)
     : backend(withKeys(keys, std::move(setup))), platform(makePlatform(backend)) {

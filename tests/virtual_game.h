@@ -28,6 +28,10 @@ struct VirtualGame {
 // Events of one kind, in order.
 std::vector<Json> eventsOf(const std::vector<Json>& trace, const std::string& ev);
 
+// The whole of a file, as text or as bytes; empty when it cannot be read.
+std::string fileText(const std::filesystem::path& path);
+std::vector<unsigned char> fileBytes(const std::filesystem::path& path);
+
 // A folder of its own under the system's temporary folder, removed at the end.
 struct ScratchDir {
     ScratchDir();

@@ -66,11 +66,6 @@ int numberAfter(const std::string& row, const std::string& text) {
     return std::stoi(row.substr(row.find(text) + text.size()));
 }
 
-std::vector<unsigned char> fileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 double doubleAt(const std::vector<unsigned char>& bytes, std::size_t offset) {
     double value = 0;
     std::memcpy(&value, bytes.data() + offset, sizeof value);

@@ -13,10 +13,7 @@
 namespace hoofbeat {
 namespace {
 
-std::string contents(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::fileText;
 
 std::string everyByte() {
     std::string bytes;
@@ -146,18 +143,18 @@ TEST(JournalFile, LinesWaitForTheBeginningThenAreInTheFileAtOnce) {
     {
         JournalFile file(path, false);
         file.add("first\n");
-        EXPECT_EQ(contents(path), "the last game\n");
+        EXPECT_EQ(fileText(path), "the last game\n");
         file.begin(true);
-        EXPECT_EQ(contents(path), "first\n");
-        EXPECT_EQ(contents(dir.path / "journal.hbj.1"), "the last game\n");
+        EXPECT_EQ(fileText(path), "first\n");
+        EXPECT_EQ(fileText(dir.path / "journal.hbj.1"), "the last game\n");
         file.add("second\n");
-        EXPECT_EQ(contents(path), "first\nsecond\n");
+        EXPECT_EQ(fileText(path), "first\nsecond\n");
     }
     JournalFile again(path, true);
     again.add("a resumed game\n");
     again.begin(false);
-    EXPECT_EQ(contents(path), "a resumed game\n");
-    EXPECT_EQ(contents(dir.path / "journal.hbj.1"), "the last game\n");
+    EXPECT_EQ(fileText(path), "a resumed game\n");
+    EXPECT_EQ(fileText(dir.path / "journal.hbj.1"), "the last game\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path / "journal.hbj.new"));
 }
 
@@ -287,10 +284,10 @@ TEST(JournallingBackend, WritesWhatFixesTheGameAsItComesAndBeginsAtTheFirstKey) 
 
     EXPECT_EQ(timeOfDay(p), 600);
     EXPECT_FALSE(printerLine(p, "lost"));
-    EXPECT_EQ(contents(path), "the last game\n");
+    EXPECT_EQ(fileText(path), "the last game\n");
     const std::uint32_t blank = screenCheck(screenView(p));
     EXPECT_EQ(takeKey(p), 'n');
-    EXPECT_EQ(contents(dir.path / "journal.hbj.1"), "the last game\n");
+    EXPECT_EQ(fileText(dir.path / "journal.hbj.1"), "the last game\n");
     writeText(p, "X");
     p.backend.sleepUntil(2.5);
     setDisplayType(p, 'h');
@@ -300,7 +297,7 @@ TEST(JournallingBackend, WritesWhatFixesTheGameAsItComesAndBeginsAtTheFirstKey) 
     const std::string expected = journalHeader(start, "05-06-2007") + timeLine(600) + printerFailedLine(1) +
                                  keyLine({0, 'n', blank}) + displayLine('h') +
                                  keyLine({2.5, 'c', screenCheck(screenView(p))}) + endLine();
-    EXPECT_EQ(contents(path), expected);
+    EXPECT_EQ(fileText(path), expected);
 }
 
 }  // namespace

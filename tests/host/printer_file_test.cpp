@@ -14,10 +14,7 @@
 namespace hoofbeat {
 namespace {
 
-std::string contents(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::fileText;
 
 TEST(PrinterFile, LinesAndFormFeedsAreAppendedAndInTheFileAtOnce) {
     test::ScratchDir dir;
@@ -25,10 +22,10 @@ TEST(PrinterFile, LinesAndFormFeedsAreAppendedAndInTheFileAtOnce) {
     std::ofstream(file, std::ios::binary) << "an earlier printout\r\n";
 
     ASSERT_TRUE(appendPrinterLine(file, "  RACE  1"));
-    EXPECT_EQ(contents(file), "an earlier printout\r\n  RACE  1\r\n");
+    EXPECT_EQ(fileText(file), "an earlier printout\r\n  RACE  1\r\n");
     ASSERT_TRUE(appendPrinterLine(file, ""));
     ASSERT_TRUE(appendFormFeed(file));
-    EXPECT_EQ(contents(file), "an earlier printout\r\n  RACE  1\r\n\r\n\f\r\n");
+    EXPECT_EQ(fileText(file), "an earlier printout\r\n  RACE  1\r\n\r\n\f\r\n");
 }
 
 TEST(PrinterFile, ALineThatCannotBeWrittenIsAPrinterFailure) {
@@ -40,7 +37,7 @@ TEST(PrinterFile, ALineThatCannotBeWrittenIsAPrinterFailure) {
     // Once the printer is back, printing goes on.
     std::filesystem::remove(dir.path / "printer.txt");
     EXPECT_TRUE(appendPrinterLine(dir.path / "printer.txt", "found"));
-    EXPECT_EQ(contents(dir.path / "printer.txt"), "found\r\n");
+    EXPECT_EQ(fileText(dir.path / "printer.txt"), "found\r\n");
 }
 
 TEST(PrinterFile, AnythingButARegularFileIsAPrinterFailureAtOnce) {

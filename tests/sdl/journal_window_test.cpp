@@ -19,15 +19,12 @@
 namespace hoofbeat {
 namespace {
 
+using test::fileText;
+
 namespace fs = std::filesystem;
 using test::runSim;
 using test::ScratchDir;
 using test::SimRun;
-
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void put(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
@@ -109,8 +106,8 @@ TEST_F(TwoFolders, AReplayPlaysInAScratchFolderAndEndsWhereItsJournalDoes) {
     });
     EXPECT_EQ(status, 3);
     EXPECT_EQ(screensAndKeys(traceOf(player / "trace.jsonl")), screensAndKeys(played.trace));
-    EXPECT_EQ(contents(player / "horses.dat"), "the player's horses");
-    EXPECT_EQ(contents(player / "players.dat"), "the player's champions");
+    EXPECT_EQ(fileText(player / "horses.dat"), "the player's horses");
+    EXPECT_EQ(fileText(player / "players.dat"), "the player's champions");
     EXPECT_EQ(replayFolders(), foldersBefore);
 }
 
@@ -160,8 +157,8 @@ TEST_F(TwoFolders, AResumedCardReplaysAtFullSpeedThenGoesOnLiveInTheWindow) {
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(screensAndKeys(traceOf(made / "trace.jsonl")), screensAndKeys(through.trace));
-    EXPECT_EQ(contents(made / "horses.dat"), contents(straight.path / "horses.dat"));
-    EXPECT_EQ(contents(made / "players.dat"), contents(straight.path / "players.dat"));
+    EXPECT_EQ(fileText(made / "horses.dat"), fileText(straight.path / "horses.dat"));
+    EXPECT_EQ(fileText(made / "players.dat"), fileText(straight.path / "players.dat"));
     // The journal goes on: the same keys on the same screens, the last one live.
     const JournalReading resumed = readJournalFile((made / "journal.hbj").string());
     const JournalReading expected = readJournalFile((straight.path / "full.hbj").string());
@@ -200,29 +197,29 @@ TEST_F(TwoFolders, TheProgramSaysInOneLineWhyAJournalCannotBeResumedOrReplayed) 
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), c.status) << c.options;
-        std::string errors = contents(player / "errors.txt");
+        std::string errors = fileText(player / "errors.txt");
         EXPECT_EQ(errors.substr(0, errors.find('\n')), c.report);
         EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), c.lines) << errors;
-        EXPECT_EQ(contents(player / "horses.dat"), "the player's horses");
-        EXPECT_EQ(contents(player / "players.dat"), "the player's champions");
-        EXPECT_EQ(contents(player / "journal.hbj"), "HOOFBEAT JOURNAL 2\n");
+        EXPECT_EQ(fileText(player / "horses.dat"), "the player's horses");
+        EXPECT_EQ(fileText(player / "players.dat"), "the player's champions");
+        EXPECT_EQ(fileText(player / "journal.hbj"), "HOOFBEAT JOURNAL 2\n");
     }
 }
 
 TEST_F(TwoFolders, ANewGameSaysTheLastOneDidNotEndAndKeepsItsJournalUntilItsFirstKey) {
     fs::copy_file(HOOFBEAT_GAME, player / "hoofbeat", fs::copy_options::overwrite_existing);
     ASSERT_EQ(runSim(player, "nc", {"--journal", "journal.hbj"}).status, 3);
-    const std::string unfinished = contents(player / "journal.hbj");
+    const std::string unfinished = fileText(player / "journal.hbj");
     // The game waits at its first question, where no key comes; it is stopped there.
     const std::string command = "cd '" + player.string() +
                                 "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
                                 "timeout -s KILL 3 ./hoofbeat 2> errors.txt";
     std::system(command.c_str());
-    const std::string errors = contents(player / "errors.txt");
+    const std::string errors = fileText(player / "errors.txt");
     EXPECT_EQ(errors.substr(0, errors.find('\n')),
               "hoofbeat: the last game did not end: hoofbeat --resume takes it up again from journal.hbj; it is set "
               "aside as journal.hbj.1 when this game takes its first key");
-    EXPECT_EQ(contents(player / "journal.hbj"), unfinished);
+    EXPECT_EQ(fileText(player / "journal.hbj"), unfinished);
     EXPECT_FALSE(fs::exists(player / "journal.hbj.1"));
 }
 
