@@ -1,5 +1,6 @@
 // The game on a virtual machine: keys from a file, a virtual clock, a
 // recording printer and a JSON Lines trace of everything shown and played.
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -100,6 +101,11 @@ int main(int argc, char** argv) {
             noTrace = true;
             continue;
         }
+        constexpr std::string_view withValue[] = {"--time",   "--date",    "--keys",         "--trace", "--transcript",
+                                                  "--frames", "--journal", "--printer-fail", "--resume"};
+        if (std::find(std::begin(withValue), std::end(withValue), option) == std::end(withValue)) {
+            badOptions("unknown option " + option);
+        }
         if (i + 1 >= argc) badOptions("missing value for " + option);
         std::string value = argv[++i];
         if (option == "--time") {
@@ -126,8 +132,6 @@ int main(int argc, char** argv) {
             journalFile = value;
         } else if (option == "--resume") {
             resumeFile = value;
-        } else {
-            badOptions("unknown option " + option);
         }
     }
     if (!resumeFile.empty() && timeOrDateGiven) badOptions("--time and --date come from the journal with --resume");

@@ -170,6 +170,12 @@ TEST(SimOptions, BadOptionsExitWithStatus2) {
         EXPECT_EQ(run.status, 2) << options[0] << " " << (options.size() > 1 ? options[1] : "");
         EXPECT_NE(run.errors.find("usage: hoofbeat-sim"), std::string::npos);
     }
+    // An unknown option is named as one, wherever it stands.
+    for (std::vector<std::string> options : {std::vector<std::string>{"--bogus"}, {"--keys", "-", "--bogus"}}) {
+        SimRun run = runSim(dir.path, "", options);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.errors.rfind("hoofbeat-sim: unknown option --bogus\n", 0), 0u) << run.errors;
+    }
 }
 
 }  // namespace
