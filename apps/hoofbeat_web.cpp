@@ -1,26 +1,41 @@
 // The game in a browser page: the web machine under the same game as
-// hoofbeat-sim. The page starts it in the game's folder, which the browser keeps.
+// hoofbeat-sim. The page starts it in the game's folder, which the browser
+// keeps with the journal of its games; "--resume" takes up an unfinished one.
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "core/game.h"
+#include "host/game_journal.h"
 #include "host/transcript.h"
 #include "platform/web/page_transcript.h"
 #include "platform/web/web_backend.h"
 
-int main() {
+int main(int argc, char** argv) {
+    using namespace hoofbeat;
     // Emscripten's C library starts with a file creation mask of 0777, which
     // would make every new file unreadable; a page has no other users.
     ::umask(022);
-    hoofbeat::WebBackend backend;
-    hoofbeat::Platform platform = hoofbeat::makePlatform(backend);
+    const bool resume = argc > 1 && std::string_view(argv[1]) == "--resume";
+    WebBackend backend;
+    GameJournal journal("hoofbeat", resume ? JournalStart::Resume : JournalStart::NewGame, "");
+    if (const std::optional<std::string> report = journal.prepare()) {
+        backend.reportFailure(*report);
+        std::exit(1);
+    }
+    Platform platform = makePlatform(journal.machineOver(backend));
+    journal.attach(platform);
     // The page reads the game to a screen reader from its live region.
-    hoofbeat::PageTranscriptBuffer readerBuffer;
+    PageTranscriptBuffer readerBuffer;
     std::ostream readerStream(&readerBuffer);
-    hoofbeat::Transcript transcript(readerStream);
+    Transcript transcript(readerStream);
     platform.listener = &transcript;
-    auto game = std::make_unique<hoofbeat::Game>(platform);
-    hoofbeat::runGame(*game);
-    hoofbeat::endProgram(platform, 0);
+    auto game = std::make_unique<Game>(platform);
+    runGame(*game);
+    journal.complete();
+    endProgram(platform, 0);
 }

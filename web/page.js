@@ -8,6 +8,7 @@
     const folder = '/hoofbeat';  // the game's folder, kept in IndexedDB
     const programFile = 'hoofbeat';  // the game finds its folder by this file
     const printerFile = 'printer.txt';
+    const journalFile = 'journal.hbj';  // the journal of the game, kept with the files
     // Largest sizes, and the record each is made of.
     const dataFiles = {'horses.dat': [200 * 32, 32], 'players.dat': [13 * 40, 40]};
     const cursorBlinkMs = 1000 * 16 / 60;  // a colour adapter's cursor: 16 frames lit, 16 dark
@@ -317,13 +318,22 @@
         say(`Loaded ${done.join(' and ')}.`);
     }
 
+    // A journal whose last line is not its end mark holds a game cut short.
+    function unfinishedJournal() {
+        const bytes = readGameFile(journalFile);
+        if (!bytes) return false;
+        const lines = new TextDecoder('latin1').decode(bytes).trimEnd().split('\n');
+        return lines.at(-1) !== 'end';
+    }
+
     function ready() {
         watchWrites();
         hooks.timings.ready = performance.now();
+        byId('resume').hidden = !unfinishedJournal();
         setState('gate');
     }
 
-    async function start() {
+    async function start(resume) {
         if (state !== 'gate') return;
         hooks.timings.start = performance.now();
         setState('running');
@@ -332,7 +342,7 @@
         const {FS} = Module;
         if (!readGameFile(programFile)) FS.writeFile(gamePath(programFile), '');
         FS.chdir(folder);
-        Module.callMain([]);
+        Module.callMain(resume === true ? ['--resume'] : []);
     }
 
     function exited(status) {
@@ -468,6 +478,10 @@
     setInterval(blink, cursorBlinkMs);
     document.addEventListener('keydown', keyDown);
     byId('gate').addEventListener('click', start);
+    byId('resume').addEventListener('click', (event) => {
+        event.stopPropagation();  // not the gate's own click, a new game
+        start(true);
+    });
     byId('again').addEventListener('click', () => location.reload());
     byId('retry').addEventListener('click', () => location.reload());
     byId('fullscreen').addEventListener('click', toggleFullscreen);

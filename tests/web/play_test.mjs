@@ -230,6 +230,49 @@ try {
     } finally {
         fs.rmSync(scratch, {recursive: true, force: true});
     }
+    // A card cut short by a reload, taken up again with the page's Resume
+    // control, in a browser profile of its own so that its files start empty.
+    const resumeContext = await browser.createBrowserContext();
+    try {
+        const resumePage = await resumeContext.newPage();
+        resumePage.on('pageerror', (error) => pageErrors.push(error.message));
+        await resumePage.goto(url);
+        await waitFor(resumePage, () => window.hoofbeat.state === 'gate', 'a fresh start gate');
+        const noResumeAtFirst = await resumePage.$eval('#resume', (element) => element.hidden);
+        await resumePage.click('#gate');
+        const cut = keys.indexOf('w\n');  // before the bets are placed
+        await typeKeys(resumePage, keys.slice(0, cut));
+        await waitFor(resumePage, (typed) => window.hoofbeat.keysTyped === typed && window.hoofbeat.waiting &&
+                                             !window.hoofbeat.saving, 'the journal to be saved mid-card', cut);
+        await resumePage.reload();
+        await waitFor(resumePage, () => window.hoofbeat.state === 'gate', 'the start gate after the cut');
+        const resumeShown = await resumePage.$eval('#resume', (element) => !element.hidden);
+        await resumePage.click('#resume');
+        await waitFor(resumePage, () => window.hoofbeat.waiting, 'the resumed game to wait for a key');
+        await typeKeys(resumePage, keys.slice(cut, -1));
+        await waitFor(resumePage, (typed) => window.hoofbeat.keysTyped === typed && window.hoofbeat.waiting,
+                      'the resumed game to wait for the last key', keys.length - 1 - cut);
+        const resumedText = await resumePage.evaluate(() => window.hoofbeat.text);
+        await typeKeys(resumePage, keys.slice(-1));
+        await waitFor(resumePage, () => window.hoofbeat.state === 'ended', 'the resumed game to end');
+        const resumedFiles = await resumePage.evaluate(() => ({
+            'horses.dat': window.hoofbeat.readFile('horses.dat'),
+            'players.dat': window.hoofbeat.readFile('players.dat'),
+        }));
+        await resumePage.reload();
+        await waitFor(resumePage, () => window.hoofbeat.state === 'gate', 'the start gate after the resumed game');
+        const resumeAfterEnd = await resumePage.$eval('#resume', (element) => !element.hidden);
+        check('a card cut short by a reload resumes from its journal and ends as hoofbeat-sim\'s uninterrupted one', () => {
+            assert.ok(noResumeAtFirst, 'Resume offered with no journal');
+            assert.ok(resumeShown, 'no Resume after the cut');
+            assert.deepEqual(resumedText, lastScreen.screen);
+            for (const name of Object.keys(resumedFiles)) assert.deepEqual(resumedFiles[name], whole.files[name], name);
+            assert.ok(!resumeAfterEnd, 'Resume still offered after the game ended');
+        });
+    } finally {
+        await resumeContext.close();
+    }
+
     check('the page raised no errors', () => assert.deepEqual(pageErrors, []));
 
     // A host that lost hoofbeat.wasm: the page says so instead of loading forever.
