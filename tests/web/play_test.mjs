@@ -269,6 +269,24 @@ try {
             for (const name of Object.keys(resumedFiles)) assert.deepEqual(resumedFiles[name], whole.files[name], name);
             assert.ok(!resumeAfterEnd, 'Resume still offered after the game ended');
         });
+
+        // A damaged journal: Resume ends in the page's failure state with the
+        // one-line report, and the files stay as they were.
+        await resumePage.evaluate(() => Module.FS.writeFile('/hoofbeat/journal.hbj', 'not a journal\n'));
+        await waitFor(resumePage, () => !window.hoofbeat.saving, 'the damaged journal to be saved');
+        await resumePage.reload();
+        await waitFor(resumePage, () => window.hoofbeat.state === 'gate', 'the start gate with a damaged journal');
+        await resumePage.click('#resume');
+        await waitFor(resumePage, () => window.hoofbeat.state === 'failed', 'the damaged journal to be refused');
+        const refusal = await resumePage.$eval('#failure', (element) => element.textContent);
+        const afterRefusal = await resumePage.evaluate(() => ({
+            'horses.dat': window.hoofbeat.readFile('horses.dat'),
+            'players.dat': window.hoofbeat.readFile('players.dat'),
+        }));
+        check('a damaged journal is refused with a one-line report and changes no file', () => {
+            assert.match(refusal, /^hoofbeat: cannot resume \S*journal\.hbj: [^\n]+$/);
+            assert.deepEqual(afterRefusal, resumedFiles);
+        });
     } finally {
         await resumeContext.close();
     }
