@@ -11,7 +11,7 @@
 #include "graphics/graphics.h"
 #include "host/game_folder.h"
 #include "host/game_journal.h"
-#include "platform/sdl/sdl_backend.h"
+#include "backends/sdl/sdl_backend.h"
 
 namespace {
 

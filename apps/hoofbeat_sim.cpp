@@ -16,7 +16,7 @@
 #include "host/journalling_backend.h"
 #include "host/resuming_backend.h"
 #include "host/transcript.h"
-#include "platform/virtual/virtual_backend.h"
+#include "backends/virtual/virtual_backend.h"
 #include "start_options.h"
 
 namespace {

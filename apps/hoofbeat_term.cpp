@@ -16,9 +16,9 @@
 #include "host/game_folder.h"
 #include "host/game_journal.h"
 #include "host/transcript.h"
-#include "platform/sdl/sdl_sound_device.h"
-#include "platform/term/term_backend.h"
-#include "platform/term/terminal.h"
+#include "backends/sdl/sdl_sound_device.h"
+#include "backends/term/term_backend.h"
+#include "backends/term/terminal.h"
 #include "start_options.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "core/game.h"
 #include "host/game_journal.h"
 #include "host/transcript.h"
-#include "platform/web/page_transcript.h"
-#include "platform/web/web_backend.h"
+#include "backends/web/page_transcript.h"
+#include "backends/web/web_backend.h"
 
 int main(int argc, char** argv) {
     using namespace hoofbeat;

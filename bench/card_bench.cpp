@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/game.h"
-#include "platform/virtual/virtual_backend.h"
+#include "backends/virtual/virtual_backend.h"
 
 namespace {
 

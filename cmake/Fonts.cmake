@@ -5,7 +5,7 @@
 #
 # builds tools/psf2cpp, unpacks Lat15-VGA8 and Lat15-VGA14, turns each into a
 # C++ source and collects the sources in the static library TARGET_NAME,
-# which exposes platform/font.h.
+# which exposes machine/font.h.
 
 # Script mode, run by the build rule below: unpack FONT_GZ into FONT_PSF.
 # Going through a temporary file leaves no half-written font on failure.
@@ -46,7 +46,7 @@ function(hoofbeat_add_fonts TARGET_NAME)
         endif()
     endif()
 
-    # font file name : symbol in hoofbeat::font_data (see platform/font.h)
+    # font file name : symbol in hoofbeat::font_data (see machine/font.h)
     set(fonts "Lat15-VGA8:cell8x8" "Lat15-VGA14:cell8x14")
     set(sources "")
     foreach(entry IN LISTS fonts)
@@ -77,7 +77,7 @@ function(hoofbeat_add_fonts TARGET_NAME)
         list(APPEND sources "${font_cpp}")
     endforeach()
 
-    add_library(${TARGET_NAME} STATIC ${sources} "${project_root}/src/platform/font.h")
+    add_library(${TARGET_NAME} STATIC ${sources} "${project_root}/src/machine/font.h")
     target_include_directories(${TARGET_NAME} PUBLIC "${project_root}/src")
     target_compile_features(${TARGET_NAME} PUBLIC cxx_std_20)
 endfunction()

@@ -1,4 +1,4 @@
-#include "platform/draw_macro.h"
+#include "machine/draw_macro.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics_screen.h"
+#include "machine/graphics_screen.h"
 
 namespace hoofbeat {
 namespace {

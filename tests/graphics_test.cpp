@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/font.h"
-#include "platform/graphics_screen.h"
+#include "machine/font.h"
+#include "machine/graphics_screen.h"
 
 namespace hoofbeat {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/music_macro.h"
+#include "machine/music_macro.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "machine/platform.h"
 
 namespace hoofbeat {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/text_screen.h"
+#include "machine/text_screen.h"
 #include "ui/screen.h"
 #include "virtual_game.h"
 

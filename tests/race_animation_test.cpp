@@ -9,7 +9,7 @@
 
 #include "core/game.h"
 #include "json.h"
-#include "platform/virtual/virtual_backend.h"
+#include "backends/virtual/virtual_backend.h"
 #include "virtual_game.h"
 
 namespace hoofbeat {

@@ -13,10 +13,10 @@
 namespace hoofbeat {
 namespace {
 
-// Files under src/ and apps/ of root, outside src/platform/sdl/, that include an SDL header.
+// Files under src/ and apps/ of root, outside src/backends/sdl/, that include an SDL header.
 std::vector<std::string> sdlIncludesOutsideItsFolder(const std::filesystem::path& root) {
     const std::regex sdlInclude(R"(^\s*#\s*include\s*[<"]SDL)");
-    const std::filesystem::path allowed = root / "src" / "platform" / "sdl";
+    const std::filesystem::path allowed = root / "src" / "backends" / "sdl";
     std::vector<std::string> found;
     for (const char* top : {"src", "apps"}) {
         if (!std::filesystem::is_directory(root / top)) continue;
@@ -48,15 +48,15 @@ TEST(SdlIncludeRule, FindsEveryFormOfTheIncludeOutsideTheFolder) {
         std::filesystem::create_directories((tree.path / file).parent_path());
         std::ofstream(tree.path / file) << text;
     };
-    write("src/platform/sdl/window.cpp", "#include <SDL.h>\n");
-    write("src/platform/sdl/audio/mixer.h", "#include \"SDL_audio.h\"\n");
+    write("src/backends/sdl/window.cpp", "#include <SDL.h>\n");
+    write("src/backends/sdl/audio/mixer.h", "#include \"SDL_audio.h\"\n");
     write("src/ui/screen.cpp", "// no SDL here\n#include <string>\n  #  include <SDL2/SDL.h>\n");
-    write("src/platform/sdl_glue.h", "#include\"SDL_events.h\"\n");
+    write("src/backends/sdl_glue.h", "#include\"SDL_events.h\"\n");
     write("apps/hoofbeat.cpp", "#include <memory>\n#include <SDL_main.h>\n");
     write("tests/sdl/window_test.cpp", "#include <SDL.h>\n");  // tests are not the game
     write("src/core/notes.md", "// #include <SDL.h> in a comment\n");
     EXPECT_EQ(sdlIncludesOutsideItsFolder(tree.path),
-              (std::vector<std::string>{"apps/hoofbeat.cpp:2", "src/platform/sdl_glue.h:1", "src/ui/screen.cpp:3"}));
+              (std::vector<std::string>{"apps/hoofbeat.cpp:2", "src/backends/sdl_glue.h:1", "src/ui/screen.cpp:3"}));
 }
 
 }  // namespace

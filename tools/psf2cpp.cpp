@@ -6,7 +6,7 @@
 // The console fonts keep their glyphs in their own order, so every character
 // is looked up through the font's Unicode table; a character the font lacks
 // gets a blank glyph. The output defines `const hoofbeat::FontGlyphs
-// hoofbeat::font_data::SYMBOL` as declared in platform/font.h.
+// hoofbeat::font_data::SYMBOL` as declared in machine/font.h.
 
 #include <array>
 #include <cstdint>
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/code_page_437.h"
+#include "machine/code_page_437.h"
 
 namespace {
 
@@ -242,7 +242,7 @@ std::string generateSource(const PsfFont& font, const std::string& symbol, const
     for (int ch = 0; ch < kCharacterCount; ++ch)
         if (!glyphs[static_cast<std::size_t>(ch)]) blank.append(" ").append(hexByte(ch));
     if (!blank.empty()) out << "// Not in the font, left blank:" << blank << "\n";
-    out << "#include \"platform/font.h\"\n\n"
+    out << "#include \"machine/font.h\"\n\n"
         << "namespace hoofbeat::font_data {\n"
         << "namespace {\n"
         << "constexpr std::uint8_t kRows[" << kCharacterCount * font.height << "] = {\n";

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/game.h"
-#include "platform/safe_files.h"
+#include "machine/safe_files.h"
 
 namespace hoofbeat {
 

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "core/game.h"
-#include "platform/safe_files.h"
+#include "machine/safe_files.h"
 
 namespace hoofbeat {
 

@@ -9,8 +9,8 @@
 #include "core/random.h"
 #include "core/tables.h"
 #include "graphics/graphics.h"
-#include "platform/platform.h"
-#include "platform/safe_files.h"
+#include "machine/platform.h"
+#include "machine/safe_files.h"
 #include "race/race.h"
 #include "results/results.h"
 

@@ -1,7 +1,7 @@
 #include <filesystem>
 
 #include "core/game.h"
-#include "platform/safe_files.h"
+#include "machine/safe_files.h"
 #include "ui/screen.h"
 
 namespace hoofbeat {

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/draw_macro.h"
-#include "platform/graphics_screen.h"
+#include "machine/draw_macro.h"
+#include "machine/graphics_screen.h"
 
 namespace hoofbeat {
 

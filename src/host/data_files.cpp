@@ -8,7 +8,7 @@
 #include <span>
 #include <system_error>
 
-#include "platform/safe_files.h"
+#include "machine/safe_files.h"
 
 namespace hoofbeat {
 

@@ -4,7 +4,7 @@
 #include <iostream>
 #include <system_error>
 
-#include "platform/platform.h"
+#include "machine/platform.h"
 
 namespace hoofbeat {
 

@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "host/data_files.h"
-#include "platform/backend.h"
+#include "machine/backend.h"
 
 namespace hoofbeat {
 

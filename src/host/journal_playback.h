@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "host/journal.h"
-#include "platform/backend.h"
+#include "machine/backend.h"
 
 namespace hoofbeat {
 

@@ -3,7 +3,7 @@
 
 #include "host/journal.h"
 #include "host/journal_file.h"
-#include "platform/backend.h"
+#include "machine/backend.h"
 
 namespace hoofbeat {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/safe_files.h"
+#include "machine/safe_files.h"
 
 namespace hoofbeat {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/listener.h"
+#include "machine/listener.h"
 
 namespace hoofbeat {
 

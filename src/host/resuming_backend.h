@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "host/journal_playback.h"
-#include "platform/backend.h"
+#include "machine/backend.h"
 
 namespace hoofbeat {
 

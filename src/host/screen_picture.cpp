@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/backend.h"
+#include "machine/backend.h"
 
 namespace hoofbeat {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/music_queue.h"
+#include "machine/music_queue.h"
 
 namespace hoofbeat {
 

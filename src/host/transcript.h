@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "host/race_call.h"
-#include "platform/listener.h"
-#include "platform/text_screen.h"
+#include "machine/listener.h"
+#include "machine/text_screen.h"
 
 namespace hoofbeat {
 

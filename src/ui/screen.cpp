@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/trace.h"
+#include "machine/trace.h"
 #include "ui/numbers.h"
 
 namespace hoofbeat {

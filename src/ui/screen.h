@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "machine/platform.h"
 
 namespace hoofbeat {
 

@@ -23,7 +23,7 @@
 #include <string>
 
 #include "core/game.h"
-#include "platform/virtual/virtual_backend.h"
+#include "backends/virtual/virtual_backend.h"
 #include "random_play.h"
 
 // A sanitizer's report must not look like the game's own failure status.

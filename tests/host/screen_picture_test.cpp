@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/font.h"
-#include "platform/platform.h"
-#include "platform/virtual/virtual_backend.h"
+#include "machine/font.h"
+#include "machine/platform.h"
+#include "backends/virtual/virtual_backend.h"
 
 namespace hoofbeat {
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/sdl/sdl_backend.h"
+#include "backends/sdl/sdl_backend.h"
 
 namespace hoofbeat::test {
 

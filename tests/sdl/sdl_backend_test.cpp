@@ -1,6 +1,6 @@
 // The SDL machine on SDL's dummy video driver and its disk audio driver,
 // which writes the sound stream to a file as it plays, in real time.
-#include "platform/sdl/sdl_backend.h"
+#include "backends/sdl/sdl_backend.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -17,9 +17,9 @@
 
 #include "headless.h"
 #include "host/speaker.h"
-#include "platform/platform.h"
-#include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/sdl_window.h"
+#include "machine/platform.h"
+#include "backends/sdl/sdl_audio.h"
+#include "backends/sdl/sdl_window.h"
 #include "sound_analysis.h"
 #include "ui/screen.h"
 #include "virtual_game.h"

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_events.h"
+#include "backends/sdl/sdl_events.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The bytes that bring a terminal from one picture to the next.
 #include <gtest/gtest.h>
 
-#include "platform/term/term_display.h"
+#include "backends/term/term_display.h"
 
 namespace hoofbeat {
 namespace {

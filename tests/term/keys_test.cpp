@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/term/term_keys.h"
+#include "backends/term/term_keys.h"
 
 namespace hoofbeat {
 namespace {

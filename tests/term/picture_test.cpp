@@ -2,7 +2,7 @@
 // in braille with the font's characters kept sharp.
 #include <gtest/gtest.h>
 
-#include "platform/term/term_picture.h"
+#include "backends/term/term_picture.h"
 
 namespace hoofbeat {
 namespace {

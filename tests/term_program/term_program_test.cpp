@@ -13,8 +13,8 @@
 #include <iterator>
 
 #include "host/journal.h"
-#include "platform/term/term_display.h"
-#include "platform/term/term_picture.h"
+#include "backends/term/term_display.h"
+#include "backends/term/term_picture.h"
 #include "pty_terminal.h"
 #include "virtual_game.h"
 

@@ -1,0 +1,114 @@
+#include "backends/sdl/sdl_audio.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "host/local_time.h"
+#include "backends/sdl/quiet_standard_error.h"
+#include "backends/sdl/sdl_sound_device.h"
+
+namespace hoofbeat {
+
+SdlAudio::SdlAudio() : speaker_(requestedRate), clock_(requestedRate, wallSeconds()) {
+    {
+        QuietStandardError quiet;
+        audioReady_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+    if (!audioReady_) {
+        silentReason_ = SDL_GetError();
+        return;
+    }
+    if (!openDevice()) {
+        silentReason_ = SDL_GetError();
+        QuietStandardError quiet;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);  // nor its hot-plug watch, which would speak up later
+        audioReady_ = false;
+    }
+}
+
+SdlAudio::~SdlAudio() {
+    closeDevice();
+    if (audioReady_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::openDevice() {
+    SDL_AudioSpec wanted{};
+    wanted.freq = requestedRate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 1;
+    wanted.samples = requestedBufferSamples;
+    wanted.callback = &SdlAudio::fill;
+    wanted.userdata = this;
+    // The new stream starts where the clock stands now, however long the device takes to open.
+    const double wall = wallSeconds();
+    const double time = now();
+    SDL_AudioDeviceID device = 0;
+    {
+        QuietStandardError quiet;
+        // Any other format or buffer size SDL converts to; only the rate is the device's.
+        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    }
+    if (device == 0) return false;
+    {
+        std::lock_guard lock(mutex_);
+        speaker_ = Speaker(spec_.freq);
+        clock_ = AudioClock(spec_.freq, wall, time);
+        device_ = device;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void SdlAudio::closeDevice() {
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);  // its thread has ended when this returns
+    std::lock_guard lock(mutex_);
+    device_ = 0;
+    clock_.streamStopped(wallSeconds());
+}
+
+std::unique_ptr<SoundDevice> openSdlSoundDevice() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetMainReady();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    std::atexit(SDL_Quit);
+    auto audio = std::make_unique<SdlAudio>();
+    if (audio->bufferSeconds() == 0) return nullptr;  // no device opened
+    return audio;
+}
+
+double SdlAudio::now() {
+    std::lock_guard lock(mutex_);
+    return clock_.now(wallSeconds());
+}
+
+void SdlAudio::sound(const ScheduledNote& note) {
+    if (!audioReady_ || note.note.hz <= 0 || note.note.sound <= 0) return;
+    if (device_ == 0 && !openDevice()) return;
+    std::lock_guard lock(mutex_);
+    SpeakerNote placed{clock_.sampleAt(note.start), clock_.sampleAt(note.start + note.note.sound), note.note.hz};
+    // A note placed at the clock's time may meet a buffer rendered since the
+    // clock was read: it then starts late rather than losing its beginning.
+    if (placed.start < speaker_.rendered()) {
+        const std::int64_t late = speaker_.rendered() - placed.start;
+        placed.start += late;
+        placed.end += late;
+    }
+    speaker_.add(placed);
+    soundEnds_ = std::max(soundEnds_, clock_.timeOfSample(placed.end));
+}
+
+void SdlAudio::rest() {
+    if (device_ != 0 && now() >= soundEnds_ + idleSeconds) closeDevice();
+}
+
+double SdlAudio::bufferSeconds() const { return device_ == 0 ? 0.0 : static_cast<double>(spec_.samples) / spec_.freq; }
+
+void SDLCALL SdlAudio::fill(void* self, Uint8* stream, int bytes) {
+    auto& audio = *static_cast<SdlAudio*>(self);
+    std::lock_guard lock(audio.mutex_);
+    audio.speaker_.render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
+    audio.clock_.rendered(audio.speaker_.rendered(), wallSeconds());
+}
+
+}  // namespace hoofbeat

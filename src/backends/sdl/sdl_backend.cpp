@@ -1,0 +1,212 @@
+#include "backends/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <thread>
+
+#include "host/key_decoding.h"
+#include "host/local_time.h"
+#include "host/printer_file.h"
+#include "backends/sdl/quiet_standard_error.h"
+#include "backends/sdl/sdl_audio.h"
+#include "backends/sdl/sdl_events.h"
+#include "backends/sdl/sdl_window.h"
+
+namespace hoofbeat {
+
+namespace {
+
+// The cursor of a colour adapter: 16 frames lit, 16 dark, at 60 frames a second.
+constexpr double cursorBlinkSeconds = 16.0 / 60.0;
+// Waits without a blinking cursor still wake now and then, to close an idle sound device.
+constexpr int idleWaitMs = 500;
+// The clock follows the sound device, not the wall: a pause sleeps for most
+// of what is left, at most this long, then looks again, so that a device
+// running a little fast or slow cannot make it overshoot.
+constexpr int longestSleepMs = 100;
+constexpr double shareOfWhatIsLeft = 0.9;
+constexpr const char* printerFile = "printer.txt";
+
+bool cursorPhaseLit() { return std::fmod(wallSeconds(), 2 * cursorBlinkSeconds) < cursorBlinkSeconds; }
+
+// SDL turns an interrupt or a request to terminate into SDL_QUIT; which of
+// them came decides the status the program ends with.
+volatile std::sig_atomic_t caughtSignal = 0;
+struct sigaction sdlInterrupt {
+}, sdlTerminate{};
+
+void noteSignal(int signal) {
+    caughtSignal = signal;
+    const struct sigaction& sdl = signal == SIGINT ? sdlInterrupt : sdlTerminate;
+    if (sdl.sa_handler == SIG_IGN) return;
+    if (sdl.sa_handler != SIG_DFL && sdl.sa_handler != nullptr) {
+        sdl.sa_handler(signal);
+        return;
+    }
+    // SDL was told to keep out of signals: the signal ends the program as it would have.
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void watchSignals() {
+    struct sigaction ours {};
+    ours.sa_handler = &noteSignal;
+    sigemptyset(&ours.sa_mask);
+    sigaction(SIGINT, &ours, &sdlInterrupt);
+    sigaction(SIGTERM, &ours, &sdlTerminate);
+}
+
+int quitStatus() {
+    switch (caughtSignal) {
+        case SIGINT:
+            return interruptedStatus;
+        case SIGTERM:
+            return terminatedStatus;
+        default:
+            return closedStatus;
+    }
+}
+
+// SDL's drivers that show nothing on a desktop.
+bool standInVideoDriver(const char* name) {
+    return name != nullptr && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::open(std::string& error) {
+    SDL_SetMainReady();
+    const bool driverAsked = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+    bool started = false;
+    {
+        QuietStandardError quiet;
+        started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+    if (!started) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (!driverAsked && standInVideoDriver(SDL_GetCurrentVideoDriver())) {
+        SDL_Quit();
+        error = "no display to open it on (is DISPLAY or WAYLAND_DISPLAY set?)";
+        return nullptr;
+    }
+    watchSignals();
+    // However the program ends (std::exit included), the desktop gets its screen back.
+    std::atexit(SDL_Quit);
+    std::unique_ptr<SdlWindow> window = SdlWindow::open(error);
+    if (!window) {
+        SDL_Quit();
+        return nullptr;
+    }
+    auto audio = std::make_unique<SdlAudio>();
+    if (!audio->silentReason().empty())
+        std::cerr << "hoofbeat: no sound device (" << audio->silentReason() << "); the game plays silent\n";
+    SDL_StartTextInput();
+    return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(window), std::move(audio)));
+}
+
+SdlBackend::SdlBackend(std::unique_ptr<SdlWindow> window, std::unique_ptr<SdlAudio> audio)
+    : window_(std::move(window)), audio_(std::move(audio)) {}
+
+SdlBackend::~SdlBackend() {
+    audio_.reset();
+    window_.reset();
+    SDL_Quit();
+}
+
+double SdlBackend::now() { return audio_->now(); }
+
+void SdlBackend::sleepUntil(double time) {
+    // Keys and window events are taken even when drawing took the whole pause.
+    handleEvents(0);
+    for (double left = time - now(); left > 0; left = time - now()) {
+        // Whole milliseconds waiting for events, then the last fraction in
+        // short sleeps: a pause ends within a fraction of a millisecond.
+        const int ms = static_cast<int>(left * shareOfWhatIsLeft * 1000);
+        if (ms >= 1) {
+            handleEvents(std::min({ms, longestSleepMs, msUntilBlink()}));
+        } else {
+            handleEvents(0);
+            std::this_thread::sleep_for(std::chrono::microseconds(std::max(50, static_cast<int>(left * 1e6))));
+        }
+    }
+}
+
+std::optional<unsigned char> SdlBackend::takeKey() {
+    // While keys typed ahead wait, the screens they answer are not drawn.
+    if (keys_.empty()) handleEvents(0);
+    if (keys_.empty()) presentShown();
+    while (keys_.empty()) handleEvents(msUntilBlink());
+    const unsigned char key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+void SdlBackend::show(const ScreenView& screen) {
+    picture_ = pictureOf(screen);
+    pictureNew_ = true;
+}
+
+void SdlBackend::sound(const ScheduledNote& note) { audio_->sound(note); }
+
+double SdlBackend::timeOfDay() { return localTimeOfDay(); }
+
+std::string SdlBackend::date() { return localDate(); }
+
+bool SdlBackend::printLine(std::string_view text) { return appendPrinterLine(printerFile, text); }
+
+bool SdlBackend::formFeed() { return appendFormFeed(printerFile); }
+
+void SdlBackend::reportFailure(std::string_view message) { window_->showError(message); }
+
+void SdlBackend::setIcon(const std::vector<std::uint8_t>& lit, int size) { window_->setIcon(lit, size); }
+
+double SdlBackend::audioBufferSeconds() const { return audio_->bufferSeconds(); }
+
+void SdlBackend::handleEvents(int timeoutMs) {
+    SDL_Event event;
+    bool any = timeoutMs > 0 ? SDL_WaitEventTimeout(&event, timeoutMs) == 1 : SDL_PollEvent(&event) == 1;
+    bool redraw = false;
+    while (any) {
+        const EventOutcome outcome = translateEvent(event, quitStatus());
+        if (outcome.end) std::exit(*outcome.end);
+        if (endOnEscape_ && outcome.keys.find(static_cast<char>(escapeKeyCode)) != std::string::npos) std::exit(0);
+        keys_.insert(keys_.end(), outcome.keys.begin(), outcome.keys.end());
+        if (outcome.toggleFullscreen) window_->toggleFullscreen();
+        redraw = redraw || outcome.redraw;
+        any = SDL_PollEvent(&event) == 1;
+    }
+    presentShown(redraw);
+    audio_->rest();
+}
+
+void SdlBackend::presentShown(bool again) {
+    if (picture_.width == 0) return;
+    const bool lit = picture_.cursor && cursorPhaseLit();
+    if (!again && !pictureNew_ && lit == cursorLit_) return;
+    cursorLit_ = lit;
+    pictureNew_ = false;
+    window_->present(picture_, cursorLit_, again);
+}
+
+int SdlBackend::msUntilBlink() const {
+    if (!picture_.cursor) return idleWaitMs;
+    const double left = cursorBlinkSeconds - std::fmod(wallSeconds(), cursorBlinkSeconds);
+    return std::max(1, static_cast<int>(std::ceil(left * 1000)));
+}
+
+void failStart(std::string_view message) {
+    std::cerr << message << '\n';
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "HOOFBEAT", std::string(message).c_str(), nullptr);
+    std::exit(1);
+}
+
+}  // namespace hoofbeat

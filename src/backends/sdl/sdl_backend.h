@@ -1,0 +1,69 @@
+#pragma once
+// The machine of the real game: a window, the keyboard, the sound device and
+// a printer file. This header keeps SDL to the files of this folder.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/screen_picture.h"
+#include "machine/backend.h"
+
+namespace hoofbeat {
+
+class SdlAudio;
+class SdlWindow;
+
+class SdlBackend final : public Backend {
+public:
+    // Initialises SDL and opens the window and the sound device (a machine
+    // without sound plays silently, and says so once on standard error).
+    // Nothing, and why, when no window opens: SDL's stand-in drivers without
+    // a display count only when the player asked for them by SDL_VIDEODRIVER.
+    static std::unique_ptr<SdlBackend> open(std::string& error);
+    ~SdlBackend() override;
+
+    double now() override;
+    void sleepUntil(double time) override;
+    std::optional<unsigned char> takeKey() override;
+    void show(const ScreenView& screen) override;
+    void sound(const ScheduledNote& note) override;
+    double timeOfDay() override;
+    std::string date() override;
+    bool printLine(std::string_view text) override;
+    bool formFeed() override;
+    void reportFailure(std::string_view message) override;
+
+    // The window's icon: size x size pixels, 1 lit.
+    void setIcon(const std::vector<std::uint8_t>& lit, int size);
+    // From now on Escape ends the program as closing the window does: the
+    // stop key of a replay, where no key of the game is read.
+    void endOnEscape() { endOnEscape_ = true; }
+
+    // Seconds of sound rendered ahead of the speaker; 0 when nothing sounds.
+    double audioBufferSeconds() const;
+
+private:
+    SdlBackend(std::unique_ptr<SdlWindow> window, std::unique_ptr<SdlAudio> audio);
+    // Takes the events that came, waiting for the first up to timeoutMs.
+    void handleEvents(int timeoutMs);
+    // Puts the screen last shown on the window, if it is not there yet.
+    void presentShown(bool again = false);
+    int msUntilBlink() const;
+
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<SdlAudio> audio_;
+    std::deque<unsigned char> keys_;  // typed ahead, as the keyboard buffer holds them
+    ScreenPicture picture_;           // as last shown
+    bool pictureNew_ = false;         // shown since it was last put on the window
+    bool cursorLit_ = false;
+    bool endOnEscape_ = false;
+};
+
+// A failure before the game's machine exists: on standard error and in a
+// message box; the program ends with status 1.
+[[noreturn]] void failStart(std::string_view message);
+
+}  // namespace hoofbeat

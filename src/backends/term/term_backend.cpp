@@ -1,0 +1,163 @@
+#include "backends/term/term_backend.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+#include "host/local_time.h"
+#include "host/printer_file.h"
+#include "backends/term/terminal.h"
+
+namespace hoofbeat {
+
+namespace {
+
+constexpr const char* printerFile = "printer.txt";
+// A clock that follows a sound device is read again this often while a
+// pause sleeps, so that a device running a little fast or slow cannot make
+// the pause overshoot.
+constexpr int longestSleepMs = 20;
+// How long the rest of a key's escape sequence may take to come.
+constexpr int escapeSequenceMs = 25;
+
+bool isBeep(const MusicNote& note) {
+    const MusicNote beep = beepNote();
+    return note.hz == beep.hz && note.sound == beep.sound;
+}
+
+// A terminal with room for twice the cells each way shows the graphics
+// screen at twice the dots, where the jockeys' numbers can be read.
+TermPicture pictureOf(const ScreenView& screen, Terminal::Size size) {
+    if (screen.mode == ScreenMode::Text) return textPicture(screen.text, screen.cursorShown);
+    const bool roomForTwice = size.columns >= 2 * textColumns && size.rows >= 2 * textRows;
+    return graphicsPicture(screen.graphics, screen.text, roomForTwice ? 2 : 1);
+}
+
+int msUntil(double time, double now) { return std::max(1, static_cast<int>(std::ceil((time - now) * 1000))); }
+
+}  // namespace
+
+TermBackend::TermBackend(TermSetup setup)
+    : setup_(std::move(setup)),
+      clockStart_(wallSeconds()),
+      size_(Terminal::size()),
+      display_(size_.columns, size_.rows) {}
+
+double TermBackend::now() { return setup_.sound != nullptr ? setup_.sound->now() : wallSeconds() - clockStart_; }
+
+void TermBackend::sleepUntil(double time) {
+    for (double at = now(); at < time; at = now()) {
+        int ms = msUntil(time, at);
+        if (setup_.sound != nullptr) ms = std::min(ms, longestSleepMs);
+        if (!bells_.empty()) ms = std::min(ms, msUntil(bells_.front(), at));
+        takeInput(ms);
+    }
+    ringDueBells();
+}
+
+std::optional<unsigned char> TermBackend::takeKey() {
+    for (;;) {
+        if (!keys_.empty() && (setup_.plainLines || display_.fits(picture_) || inputClosed_)) {
+            const unsigned char key = keys_.front();
+            keys_.pop_front();
+            return key;
+        }
+        if (keys_.empty() && inputClosed_) return std::nullopt;
+        takeInput(bells_.empty() ? -1 : msUntil(bells_.front(), now()));
+        ringDueBells();
+    }
+}
+
+void TermBackend::show(const ScreenView& screen) {
+    if (setup_.plainLines) {
+        takeInput(0);
+        return;
+    }
+    shown_.emplace(screen);
+    present();
+    // In a terminal too small for it the game would draw over itself: it
+    // waits for room instead, keeping the keys typed meanwhile.
+    while (!display_.fits(picture_) && !inputClosed_) takeInput(-1);
+    takeInput(0);
+}
+
+void TermBackend::sound(const ScheduledNote& note) {
+    if (setup_.sound != nullptr) {
+        setup_.sound->sound(note);
+    } else if (isBeep(note.note) && !setup_.plainLines) {
+        bells_.push_back(note.start);
+    }
+}
+
+double TermBackend::timeOfDay() {
+    if (!setup_.timeOfDay) return localTimeOfDay();
+    // The given time is the one the game reads first; it then runs with the clock.
+    if (!firstTimeOfDayRead_) firstTimeOfDayRead_ = now();
+    return *setup_.timeOfDay + (now() - *firstTimeOfDayRead_);
+}
+
+std::string TermBackend::date() { return setup_.date ? *setup_.date : localDate(); }
+
+bool TermBackend::printLine(std::string_view text) { return appendPrinterLine(printerFile, text); }
+
+bool TermBackend::formFeed() { return appendFormFeed(printerFile); }
+
+void TermBackend::reportFailure(std::string_view message) {
+    // The message went to the game's screen, which leaving it takes away;
+    // among plain lines it stands already.
+    Terminal::restore();
+    if (!setup_.plainLines && isatty(STDERR_FILENO) != 0) std::cerr << message << '\n';
+}
+
+void TermBackend::takeInput(int timeoutMs) {
+    if (inputClosed_) {
+        if (timeoutMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+        return;
+    }
+    absorb(Terminal::wait(timeoutMs));
+    if (keyReader_.escapePending() && !inputClosed_) {
+        // A key's sequence comes in one burst; an escape byte with nothing
+        // after it for a moment was the Escape key on its own.
+        absorb(Terminal::wait(escapeSequenceMs));
+        if (keyReader_.escapePending()) takeKeys(keyReader_.endEscape());
+    }
+}
+
+void TermBackend::absorb(const Terminal::Input& input) {
+    if (input.resized) {
+        size_ = Terminal::size();
+        display_.resize(size_.columns, size_.rows);
+        present();
+    }
+    takeKeys(keyReader_.read(input.bytes));
+    inputClosed_ = input.closed;
+}
+
+void TermBackend::takeKeys(const TermKeys& typed) {
+    if (typed.quit) std::exit(128 + SIGINT);
+    keys_.insert(keys_.end(), typed.keys.begin(), typed.keys.end());
+}
+
+void TermBackend::present() {
+    if (!shown_) return;  // nothing to show yet
+    picture_ = pictureOf(*shown_, size_);
+    Terminal::write(display_.draw(picture_));
+    ringDueBells();
+}
+
+void TermBackend::ringDueBells() {
+    if (bells_.empty()) return;
+    const double at = now();
+    while (!bells_.empty() && bells_.front() <= at) {
+        Terminal::write("\a");
+        bells_.pop_front();
+    }
+}
+
+}  // namespace hoofbeat

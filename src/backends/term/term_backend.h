@@ -1,0 +1,68 @@
+#pragma once
+// The machine of the game in a terminal: the screen in characters and
+// braille, keys from the terminal, the speaker through an audio device or
+// the terminal's bell, and the printer file.
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "host/sound_device.h"
+#include "machine/backend.h"
+#include "backends/term/term_display.h"
+#include "backends/term/term_keys.h"
+#include "backends/term/term_picture.h"
+#include "backends/term/terminal.h"
+
+namespace hoofbeat {
+
+struct TermSetup {
+    // The time of day the game reads at start, which seeds it; the clock's
+    // own otherwise.
+    std::optional<double> timeOfDay;
+    std::optional<std::string> date;  // MM-DD-YYYY; today's otherwise
+    // Nothing: silence, with the system clock, and the beep as the bell.
+    SoundDevice* sound = nullptr;
+    // The screen is not drawn: a screen-reader transcript writes plain lines
+    // instead, and says the beep itself.
+    bool plainLines = false;
+};
+
+class TermBackend final : public Backend {
+public:
+    // The terminal is open already (Terminal::open).
+    explicit TermBackend(TermSetup setup);
+
+    double now() override;
+    void sleepUntil(double time) override;
+    std::optional<unsigned char> takeKey() override;
+    void show(const ScreenView& screen) override;
+    void sound(const ScheduledNote& note) override;
+    double timeOfDay() override;
+    std::string date() override;
+    bool printLine(std::string_view text) override;
+    bool formFeed() override;
+    void reportFailure(std::string_view message) override;
+
+private:
+    // Takes what the terminal sent, waiting up to timeoutMs (-1: until
+    // something comes).
+    void takeInput(int timeoutMs);
+    void absorb(const Terminal::Input& input);
+    void takeKeys(const TermKeys& typed);
+    void present();
+    void ringDueBells();
+
+    TermSetup setup_;
+    double clockStart_;
+    std::optional<double> firstTimeOfDayRead_;
+    Terminal::Size size_;
+    TermDisplay display_;
+    TermKeyReader keyReader_;
+    std::deque<unsigned char> keys_;  // typed ahead, as the keyboard buffer holds them
+    bool inputClosed_ = false;
+    std::optional<ScreenView> shown_;  // the screens last shown
+    TermPicture picture_;              // and how they were shown
+    std::deque<double> bells_;         // when each beep is due, without sound
+};
+
+}  // namespace hoofbeat

@@ -1,0 +1,111 @@
+#include "backends/term/term_display.h"
+
+#include <algorithm>
+
+namespace hoofbeat {
+
+namespace {
+
+constexpr const char* beginUpdate = "\x1b[?2026h";
+constexpr const char* endUpdate = "\x1b[?2026l";
+constexpr const char* textInk = "\x1b[0;37;40m";      // light grey on black, as a PC's text
+constexpr const char* graphicsInk = "\x1b[0;97;40m";  // white on black, as its graphics
+constexpr const char* clearAll = "\x1b[2J";
+constexpr const char* showCursor = "\x1b[?25h";
+constexpr const char* hideCursor = "\x1b[?25l";
+// Unchanged cells between two changed ones are sent again when that is
+// shorter than moving the cursor over them.
+constexpr int longestResentGap = 6;
+
+void moveTo(std::string& out, int row, int column) {
+    out += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+}  // namespace
+
+void appendUtf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xc0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3f));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xe0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (code & 0x3f));
+    } else {
+        out += static_cast<char>(0xf0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (code & 0x3f));
+    }
+}
+
+void TermDisplay::resize(int columns, int rows) {
+    columns_ = columns;
+    rows_ = rows;
+    shown_.reset();
+    tooSmallShown_ = false;
+}
+
+std::string TermDisplay::draw(const TermPicture& picture) {
+    if (!fits(picture)) return tooSmall(picture);
+    const bool whole = !shown_ || tooSmallShown_ || shown_->columns != picture.columns ||
+                       shown_->rows != picture.rows || shown_->graphics != picture.graphics;
+    if (!whole && *shown_ == picture) return {};
+    tooSmallShown_ = false;
+    const int top = (rows_ - picture.rows) / 2;
+    const int left = (columns_ - picture.columns) / 2;
+
+    std::string out = beginUpdate;
+    out += hideCursor;
+    if (whole) {
+        out += picture.graphics ? graphicsInk : textInk;
+        out += clearAll;
+    }
+    for (int row = 1; row <= picture.rows; ++row) {
+        int column = 1;
+        while (column <= picture.columns) {
+            auto changed = [&](int c) {
+                const char32_t cell = picture.at(row, c);
+                return whole ? cell != U' ' : cell != shown_->at(row, c);
+            };
+            if (!changed(column)) {
+                ++column;
+                continue;
+            }
+            // A stretch of changed cells, taking in short unchanged gaps.
+            int end = column;
+            for (int c = column + 1; c <= picture.columns && c - end <= longestResentGap + 1; ++c)
+                if (changed(c)) end = c;
+            moveTo(out, top + row, left + column);
+            for (int c = column; c <= end; ++c) appendUtf8(out, picture.at(row, c));
+            column = end + 1;
+        }
+    }
+    if (picture.cursor) {
+        moveTo(out, top + (*picture.cursor)[0], left + (*picture.cursor)[1]);
+        out += showCursor;
+    }
+    out += endUpdate;
+    shown_ = picture;
+    return out;
+}
+
+std::string TermDisplay::tooSmall(const TermPicture& picture) {
+    if (tooSmallShown_) return {};
+    tooSmallShown_ = true;
+    std::string message = "HOOFBEAT needs a terminal of " + std::to_string(picture.columns) + " x " +
+                          std::to_string(picture.rows) + "; please make this one larger.";
+    message.resize(std::min<std::size_t>(message.size(), static_cast<std::size_t>(std::max(columns_, 0))));
+    std::string out = beginUpdate;
+    out += hideCursor;
+    out += textInk;
+    out += clearAll;
+    moveTo(out, 1, 1);
+    out += message;
+    out += endUpdate;
+    return out;
+}
+
+}  // namespace hoofbeat

@@ -1,0 +1,114 @@
+#include "backends/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/key_decoding.h"
+#include "host/local_time.h"
+#include "host/printer_file.h"
+#include "host/screen_picture.h"
+#include "backends/web/web_page.h"
+
+namespace hoofbeat {
+
+namespace {
+
+// The clock follows the audio context, not the wall: a pause sleeps in
+// slices this short, so that a context running a little fast or slow cannot
+// make it overshoot by more than a fraction of one.
+constexpr double longestSleepSeconds = 0.02;
+// A browser's timer comes up to about 5 ms late once timers follow one
+// another; the last of a wait goes by in turns given to the browser.
+constexpr double timerLateness = 0.005;
+constexpr const char* printerFile = "printer.txt";
+
+std::string cellsOf(const TextScreen& text) {
+    std::string cells;
+    cells.reserve(textRows * textColumns);
+    for (const auto& row : text.cells) cells.append(row.begin(), row.end());
+    return cells;
+}
+
+}  // namespace
+
+WebBackend::WebBackend()
+    : speed_(page::clockSpeed()),
+      sampleRate_(page::sampleRate()),
+      clock_(static_cast<int>(sampleRate_), wallSeconds()),
+      fixedTimeOfDay_(page::fixedTimeOfDay()),
+      fixedDate_(page::fixedDate()) {}
+
+double WebBackend::now() {
+    const double audio = page::audioTime();
+    const double wall = wallSeconds();
+    if (audio >= 0 && audio != lastAudioTime_) {
+        lastAudioTime_ = audio;
+        clock_.rendered(std::llround(audio * sampleRate_), wall);
+    }
+    return clock_.now(wall) * speed_;
+}
+
+void WebBackend::sleepUntil(double time) {
+    const double asked = time - now();
+    for (double left = asked; left > 0; left = time - now()) {
+        const double seconds = std::min(left / speed_ - timerLateness, longestSleepSeconds);
+        if (seconds >= 0.001) {
+            emscripten_sleep(static_cast<unsigned>(seconds * 1000));
+        } else {
+            page::yieldTurn();
+        }
+    }
+    if (asked > 0) page::waited(asked, now() - time);
+}
+
+std::optional<unsigned char> WebBackend::takeKey() {
+    while (keys_.empty()) {
+        const std::string key = page::nextKey();
+        if (key == "\r") {
+            keys_.push_back(enterKeyCode);
+        } else if (key == "\b") {
+            keys_.push_back(backspaceKeyCode);
+        } else {
+            for (char byte : latin1Keys(key)) keys_.push_back(static_cast<unsigned char>(byte));
+        }
+    }
+    const unsigned char key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+void WebBackend::show(const ScreenView& screen) {
+    page::show(pictureOf(screen), cellsOf(screen.text), screen.mode == ScreenMode::Graphics);
+}
+
+void WebBackend::sound(const ScheduledNote& note) {
+    if (note.note.hz <= 0 || note.note.sound <= 0) return;
+    page::note(audioTimeAt(note.start), audioTimeAt(note.start + note.note.sound), note.note.hz);
+}
+
+double WebBackend::audioTimeAt(double time) const {
+    return static_cast<double>(clock_.sampleAt(time / speed_)) / sampleRate_;
+}
+
+double WebBackend::timeOfDay() {
+    if (fixedTimeOfDay_ < 0) return localTimeOfDay();
+    // A fixed time of day is exact at its first reading (the seed) and runs
+    // on with the clock from there.
+    if (fixedTimeFrom_ < 0) {
+        fixedTimeFrom_ = now();
+        return fixedTimeOfDay_;
+    }
+    return std::fmod(fixedTimeOfDay_ + (now() - fixedTimeFrom_), 86400.0);
+}
+
+std::string WebBackend::date() { return fixedDate_.empty() ? localDate() : fixedDate_; }
+
+bool WebBackend::printLine(std::string_view text) { return appendPrinterLine(printerFile, text); }
+
+bool WebBackend::formFeed() { return appendFormFeed(printerFile); }
+
+void WebBackend::reportFailure(std::string_view message) { page::failure(message); }
+
+}  // namespace hoofbeat

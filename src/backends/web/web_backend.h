@@ -1,0 +1,43 @@
+#pragma once
+// The machine of the game in a browser: the page's canvas, keyboard and
+// WebAudio speaker, and its files in the browser's storage. The game's one
+// thread runs under Asyncify: every sleep and every wait for a key gives the
+// browser its turn.
+#include <deque>
+#include <string>
+
+#include "host/audio_clock.h"
+#include "machine/backend.h"
+
+namespace hoofbeat {
+
+class WebBackend final : public Backend {
+public:
+    WebBackend();
+
+    double now() override;
+    void sleepUntil(double time) override;
+    std::optional<unsigned char> takeKey() override;
+    void show(const ScreenView& screen) override;
+    void sound(const ScheduledNote& note) override;
+    double timeOfDay() override;
+    std::string date() override;
+    bool printLine(std::string_view text) override;
+    bool formFeed() override;
+    void reportFailure(std::string_view message) override;
+
+private:
+    // The audio context's time at which a time of the platform clock sounds.
+    double audioTimeAt(double time) const;
+
+    const double speed_;  // the clock runs this many times faster than real time (tests)
+    const double sampleRate_;
+    AudioClock clock_;           // in real time; the platform clock is speed_ times it
+    double lastAudioTime_ = -1;  // as the page last reported it
+    std::deque<unsigned char> keys_;
+    double fixedTimeOfDay_;      // negative: the browser's
+    double fixedTimeFrom_ = -1;  // the clock at the first reading of a fixed time of day
+    std::string fixedDate_;      // empty: the browser's
+};
+
+}  // namespace hoofbeat
