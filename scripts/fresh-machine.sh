@@ -24,6 +24,7 @@ done
 command -v debootstrap >/dev/null || { echo "$0: needs debootstrap (apt-get install debootstrap)" >&2; exit 1; }
 
 root=$(mktemp -d /var/tmp/hoofbeat-fresh-XXXXXX)
+chmod 0755 "$root"  # it is the new system's /
 unmount() {
     for point in dev/shm dev/pts dev sys proc; do
         mountpoint -q "$root/$point" && umount -l "$root/$point"
