@@ -23,6 +23,7 @@ done
 [ "$(id -u)" = 0 ] || { echo "$0: needs root (it builds a Debian root with debootstrap)" >&2; exit 1; }
 command -v debootstrap >/dev/null || { echo "$0: needs debootstrap (apt-get install debootstrap)" >&2; exit 1; }
 
+started=$(date +%s)
 root=$(mktemp -d /var/tmp/hoofbeat-fresh-XXXXXX)
 chmod 0755 "$root"  # it is the new system's /
 unmount() {
@@ -77,6 +78,6 @@ as_player() { chroot "$root" su - player -c "cd hoofbeat && $1 </dev/null"; }
 step "test command (bash scripts/test.sh)" as_player 'bash scripts/test.sh'
 step "play command's build (bash scripts/play.sh --build-only)" \
     as_player 'bash scripts/play.sh --build-only && test -x build/default/hoofbeat'
-echo "--- on a fresh Debian 12 as a user with sudo:"
+echo "--- on a fresh Debian 12 as a user with sudo ($(($(date +%s) - started)) s in all):"
 cat "$root/summary"
 ! grep -qv ': status 0 in' "$root/summary"
