@@ -10,7 +10,8 @@ play_packages=(g++ cmake ninja-build pkg-config console-setup-linux libsdl2-dev)
 package_packages=("${play_packages[@]}" build-essential dpkg-dev debhelper fakeroot)
 # Building everything and running every test and benchmark. The package test
 # builds the Debian package, checks it (lintian, appstreamcli,
-# desktop-file-validate, man, rsvg-convert for the scalable icon), installs it and starts it on a virtual display.
+# desktop-file-validate, man, rsvg-convert for the scalable icon), installs
+# it and starts it on a virtual display.
 test_packages=("${package_packages[@]}" googletest libgtest-dev libbenchmark-dev
     lintian appstream desktop-file-utils man-db librsvg2-bin xvfb x11-utils imagemagick)
 # bench/window-costs.sh: the window under a virtual display and a sound server's null sink.
