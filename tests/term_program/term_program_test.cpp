@@ -439,7 +439,7 @@ TEST(TermProgram, BadOptionsOrNoTerminalAreRefusedWithAReason) {
         {"--keys x", 2, "hoofbeat-term: unknown option --keys"},
         {"--replay", 2, "hoofbeat-term: missing value for --replay"},
         {"--resume --replay j.hbj", 2, "hoofbeat-term: one of --resume and --replay"},
-        {"--resume --time 5", 2, "hoofbeat-term: the time of day and the date come from the journal"},
+        {"--resume --time 5", 2, "hoofbeat-term: --time and --date come from the journal with --resume"},
         {"--resume", 1, "hoofbeat-term: cannot resume journal.hbj: No such file or directory"},
     };
     TermFolder folder;
