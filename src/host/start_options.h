@@ -46,6 +46,7 @@ struct OptionsEnd {
     int status;
     std::string out;
     std::string errors;
+    bool operator==(const OptionsEnd&) const = default;
 };
 
 class StartOptions {
