@@ -470,6 +470,32 @@ TEST(TermProgram, AResumedCardOpensWhereItStoodAndEndsAsPlayedThrough) {
     EXPECT_EQ(journal.journal->keys.size(), keys.size());
 }
 
+// A journal whose keys do not fit its start (its time of day, and so its
+// horses, are not the ones the keys were typed at) ends the resumed game,
+// saying so under the terminal program's own name.
+TEST(TermProgram, AJournalThatDoesNotFitItsStartIsReportedUnderTheProgramsName) {
+    TermFolder folder;
+    ASSERT_EQ(
+        test::runSim(folder.dir.path, "nc  1\n1\nann\nv n", {"--journal", "journal.hbj", "--time", "30000"}).status, 3);
+    const std::filesystem::path file = folder.dir.path / "journal.hbj";
+    std::string journal;
+    {
+        std::ifstream in(file, std::ios::binary);
+        journal.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::size_t time = journal.find("\ntime 30000\n");
+    ASSERT_NE(time, std::string::npos) << journal;
+    journal.replace(time, 12, "\ntime 30001\n");
+    std::ofstream(file, std::ios::binary) << journal;
+
+    test::PtyProgram term(folder.program, {"--no-sound", "--resume"}, columns, rows);
+    const int status = term.finish(60);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(utf8(term.terminal.screen.rowText(1)).rfind("hoofbeat-term: journal.hbj: key ", 0), 0u)
+        << rowsOf(term.terminal.screen);
+}
+
 struct Refusal {
     std::string options;
     int status;
