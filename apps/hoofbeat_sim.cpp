@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
                      [take](const std::optional<std::string>& value) { return take(*value); }});
     };
     options.addTimeAndDate();
-    fileOption("--keys", "FILE", "the keys, every byte one key press (- for standard input)",
+    fileOption("--keys", "FILE", "the keys, a byte a key press (- for standard input)",
                [&](const std::string& file) {
                    keysFile = file;
                    return std::optional<std::string>();
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
                    journalFile = file;
                    return std::nullopt;
                });
-    fileOption("--resume", "FILE", "put back a journal's start files and play its keys first",
+    fileOption("--resume", "FILE", "play a journal's keys on its start files first",
                [&](const std::string& file) {
                    start.journal = hoofbeat::JournalStart::Resume;
                    start.journalFile = file;
