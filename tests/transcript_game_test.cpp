@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <numeric>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -54,50 +55,78 @@ TEST(TranscriptGame, EveryQuestionWaitedOnIsReadInOrderWithTheTypedAnswers) {
     const ReadCard card = playRead(dir, twoPlayerKeys, {});
     ASSERT_EQ(card.run.status, 0) << card.run.errors;
 
-    const std::vector<std::string> questions{
-        "      DO YOU WANT TO CREATE A NEW CHAMPION DATA FILE ?  (y/n)",
-        "        WHICH TYPE OF GRAPHICS DISPLAY DO YOU HAVE ?   (c or h)",
-        "                HIT ANY KEY TO CONTINUE !",
-        "                HIT ANY KEY TO CONTINUE !",
-        "HOW MANY RACES DO YOU WANT ON THE RACING CARD ? ( 1 - 10 ) 1",
-        "HOW MANY PLAYERS ARE THERE ? ( 1 - 10 ) 2",
-        "ENTER NAME OF PLAYER  1 ann",
-        "ENTER NAME OF PLAYER  2 bob",
-        "   PRESS  (v)  to (v)iew listing one race at a time on the screen",
-        "              HIT ANY KEY TO BEGIN ENTERING BETS !",
-        "         DO YOU WANT A PRINTED RECORD OF BETS ?  (y/n)",
-        "dollar amount: 2",
-        "horse number: 3",
-        "type of bet (w)in /(p)lace /(s)how: w",
-        "dollar amount:",
-        "dollar amount: 4",
-        "horse number: 5",
-        "type of bet (w)in /(p)lace /(s)how: p",
-        "dollar amount:",
-        "                   HIT ANY KEY TO BEGIN RACE !",
-        "                   HIT ANY KEY TO CONTINUE .",
-        "                   HIT ANY KEY TO CONTINUE .",
-        "          DO YOU WANT TO VIEW THE LIST OF CHAMPION BETTORS ?  (y/n)",
-        "                     HIT ANY KEY TO CONTINUE !",
-        "                     HIT ANY KEY TO EXIT THE GAME !",
+    // Each question, and after a choice question the key taken with its meaning.
+    const std::vector<std::pair<std::string, std::string>> questions{
+        {"      DO YOU WANT TO CREATE A NEW CHAMPION DATA FILE ?  y or n", "n, no"},
+        {"        WHICH TYPE OF GRAPHICS DISPLAY DO YOU HAVE ?   (c or h)", "c, colour"},
+        {"                HIT ANY KEY TO CONTINUE !", ""},
+        {"                HIT ANY KEY TO CONTINUE !", ""},
+        {"HOW MANY RACES DO YOU WANT ON THE RACING CARD ? (1 to 10) 1", ""},
+        {"HOW MANY PLAYERS ARE THERE ? (1 to 10) 2", ""},
+        {"ENTER NAME OF PLAYER  1 ann", ""},
+        {"ENTER NAME OF PLAYER  2 bob", ""},
+        {"   PRESS  v  to view listing one race at a time on the screen", "v, view"},
+        {"              HIT ANY KEY TO BEGIN ENTERING BETS !", ""},
+        {"         DO YOU WANT A PRINTED RECORD OF BETS ?  y or n", "n, no"},
+        {"dollar amount: 2", ""},
+        {"horse number: 3", ""},
+        {"type of bet w for win, p for place, s for show: w", ""},
+        {"dollar amount:", ""},
+        {"dollar amount: 4", ""},
+        {"horse number: 5", ""},
+        {"type of bet w for win, p for place, s for show: p", ""},
+        {"dollar amount:", ""},
+        {"                   HIT ANY KEY TO BEGIN RACE !", ""},
+        {"                   HIT ANY KEY TO CONTINUE .", ""},
+        {"                   HIT ANY KEY TO CONTINUE .", ""},
+        {"          DO YOU WANT TO VIEW THE LIST OF CHAMPION BETTORS ?  y or n", "y, yes"},
+        {"                     HIT ANY KEY TO CONTINUE !", ""},
+        {"                     HIT ANY KEY TO EXIT THE GAME !", ""},
     };
     ASSERT_EQ(eventsOf(card.run.trace, "input").size(), questions.size());
     auto next = card.transcript.begin();
-    for (const std::string& question : questions) {
+    for (const auto& [question, answer] : questions) {
         next = std::find(next, card.transcript.end(), question);
         ASSERT_NE(next, card.transcript.end()) << "not read, or out of order: " << question;
         ++next;
+        if (!answer.empty()) {
+            ASSERT_NE(next, card.transcript.end());
+            EXPECT_EQ(*next, answer) << "after " << question;
+        }
     }
     // The last question is the transcript's last line; no row is ever blank
     // or ends in a blank.
-    EXPECT_EQ(card.transcript.back(), questions.back());
+    EXPECT_EQ(card.transcript.back(), questions.back().first);
     for (const std::string& line : card.transcript) {
         EXPECT_FALSE(line.empty() || line.back() == ' ') << "[" << line << "]";
     }
 }
 
+// A standing called: the lanes named in the lead (and after it), and whether
+// the call is one of the stretch.
+struct Standing {
+    std::vector<int> named;
+    bool inStretch;
+};
+
+std::optional<Standing> standingOf(const std::string& line) {
+    static const std::regex firstThree(R"(At [a-z ]+: (\d) leads; (\d), [a-z0-9 ]+; (\d), [a-z0-9 ]+\.)");
+    static const std::regex leader(R"((?:At [a-z ]+, )?(\d) leads\.)");
+    static const std::regex stretch(R"(Into the stretch, (\d) leads\.|(\d) takes the lead!)");
+    std::smatch match;
+    if (std::regex_match(line, match, firstThree)) {
+        return Standing{{std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3])}, false};
+    }
+    if (std::regex_match(line, match, leader)) return Standing{{std::stoi(match[1])}, false};
+    if (std::regex_match(line, match, stretch)) return Standing{{std::stoi(match[match[1].matched ? 1 : 2])}, true};
+    return std::nullopt;
+}
+
+// Every call names the horses in the order of a course step at or after the
+// step of the call before; the leader is called before the stretch, the
+// stretch (the course's last phase, from step 11) once, and the finish is
+// the results board.
 TEST(TranscriptGame, TheRaceCallFollowsTheCourseAndItsFinishIsTheResultsBoard) {
-    const std::regex standings(R"((?:At [a-z ]+|Into the stretch): (\d) leads; (\d), [a-z0-9 ]+; (\d), [a-z0-9 ]+\.)");
     const std::regex finish(R"(Race over: (\d) first, (\d) second, (\d) third\.)");
     for (const char* time : {"43200", "1234.5", "50000", "86000"}) {
         for (char display : {'c', 'h'}) {
@@ -112,7 +141,7 @@ TEST(TranscriptGame, TheRaceCallFollowsTheCourseAndItsFinishIsTheResultsBoard) {
             const std::vector<Json> steps = eventsOf(card.run.trace, "course");
             ASSERT_GE(steps.size(), 15u);
             std::size_t step = 0;
-            int calls = 0;
+            int leaderCalls = 0, stretchCalls = 0;
             std::smatch match;
             std::vector<int> finishLine;
             for (const std::string& line : card.transcript) {
@@ -120,19 +149,24 @@ TEST(TranscriptGame, TheRaceCallFollowsTheCourseAndItsFinishIsTheResultsBoard) {
                     finishLine = {std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3])};
                     continue;
                 }
-                if (!std::regex_match(line, match, standings)) continue;
+                const std::optional<Standing> standing = standingOf(line);
+                if (!standing) continue;
                 ASSERT_TRUE(finishLine.empty()) << "called after the finish: " << line;
-                // Each call names the first three of a step in course order, at or after the
-                // step of the last call; the stretch is the course's last phase, from step 11.
-                const std::vector<int> named{std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3])};
-                if (line.starts_with("Into the stretch")) step = std::max<std::size_t>(step, 10);
+                if (standing->inStretch) {
+                    step = std::max<std::size_t>(step, 10);
+                    stretchCalls += line.starts_with("Into the stretch") ? 1 : 0;
+                } else {
+                    ASSERT_EQ(stretchCalls, 0) << "a pole called after the stretch: " << line;
+                    ++leaderCalls;
+                }
+                const auto& named = standing->named;
                 while (step < steps.size() && !std::equal(named.begin(), named.end(), orderOf(steps[step]).begin())) {
                     ++step;
                 }
                 ASSERT_LT(step, steps.size()) << "no step places the horses so: " << line;
-                ++calls;
             }
-            EXPECT_GE(calls, 1);
+            EXPECT_GE(leaderCalls, 1);
+            EXPECT_EQ(stretchCalls, 1);
 
             // The board as the first earnings block shows it.
             const auto inputs = eventsOf(card.run.trace, "input");

@@ -60,6 +60,7 @@ bool printerLine(Platform& p, std::string_view text);
 bool printerFormFeed(Platform& p);
 // Names the printout whose lines follow, for a transcript.
 void beginPrintout(Platform& p, std::string_view name);
+void endPrintout(Platform& p);
 
 // The race, for a transcript's race call (the course steps also go to the trace).
 void beginRace(Platform& p, const RaceTrack& track);
