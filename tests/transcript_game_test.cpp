@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <numeric>
 #include <optional>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "virtual_game.h"
@@ -178,6 +181,77 @@ TEST(TranscriptGame, TheRaceCallFollowsTheCourseAndItsFinishIsTheResultsBoard) {
             EXPECT_EQ(finishLine, (std::vector<int>{horseAt(7), horseAt(9), horseAt(11)}));
         }
     }
+}
+
+// What a synthesizer would spell out or read as a symbol: a letter in
+// parentheses, a slash between words or digits, a "$" before digits, a "*",
+// a run of dashes or equals signs.
+bool spelledOut(const std::string& line) {
+    static const std::regex symbols(R"(\([A-Za-z]\)|[A-Za-z0-9] */ *[A-Za-z0-9]|\$ *-? *[0-9]|\*|--|==)");
+    return std::regex_search(line, symbols);
+}
+
+// espeak-ng's phonemes for the lines of a file, without stress marks.
+std::string phonemesOf(const std::filesystem::path& file) {
+    const std::string command = std::string(HOOFBEAT_ESPEAK_NG) + " -q -x -f '" + file.string() + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {};
+    std::string out;
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
+    pclose(pipe);
+    std::erase_if(out, [](char ch) { return ch == '\'' || ch == ','; });
+    return out;
+}
+
+// "asterisk" and "slash" as espeak-ng says them, wherever they stand.
+const std::regex& symbolPhonemes() {
+    static const std::regex said(R"(a+st[3@]rIsk|slaS)");
+    return said;
+}
+
+// Two whole cards between them show both displays, the race card viewed and
+// printed (a copy failing), the printed record of bets, every kind of
+// question and the winner's circle.
+TEST(TranscriptGame, AWholeCardIsReadWithNothingSpelledOut) {
+    EXPECT_TRUE(spelledOut("(y/n)") && spelledOut("$3.51") && spelledOut("* x *") && spelledOut("a -- b"));
+    const struct {
+        const char* keys;
+        std::vector<std::string> options;
+    } cards[] = {
+        {"nc  2\n2\nann\nbob\nv y2\n3\nw\n\n4\n5\np\n\n    2\n6\ns\n\n4\n1\nw\n\n    y  ", {"--date", "12-25-2026"}},
+        {"nh  1\n2\nann\nbob\np y n y2\n3\nw\n\n4\n5\np\n\n    y  ", {"--printer-fail", "20"}},
+    };
+    for (const auto& card : cards) {
+        SCOPED_TRACE(card.keys);
+        ScratchDir dir;
+        dir.addProgramFile();
+        const ReadCard read = playRead(dir, card.keys, card.options);
+        ASSERT_EQ(read.run.status, 0) << read.run.errors;
+        for (const std::string& line : read.transcript) EXPECT_FALSE(spelledOut(line)) << line;
+
+        if (std::string_view(HOOFBEAT_ESPEAK_NG).empty()) continue;
+        const std::string heard = phonemesOf(dir.path / "transcript.txt");
+        ASSERT_FALSE(heard.empty());
+        if (!std::regex_search(heard, symbolPhonemes())) continue;
+        // Which lines: each on its own.
+        for (const std::string& line : read.transcript) {
+            std::ofstream(dir.path / "line.txt") << line << '\n';
+            EXPECT_FALSE(std::regex_search(phonemesOf(dir.path / "line.txt"), symbolPhonemes())) << line;
+        }
+    }
+}
+
+// The phonemes looked for are the ones espeak-ng says.
+TEST(TranscriptGame, TheSymbolsAreKnownByTheirPhonemes) {
+    if (std::string_view(HOOFBEAT_ESPEAK_NG).empty()) GTEST_SKIP() << "espeak-ng is not installed";
+    ScratchDir dir;
+    for (const char* said : {"a * b", "asterisk", "y/n", "w/p"}) {
+        std::ofstream(dir.path / "said.txt") << said << '\n';
+        EXPECT_TRUE(std::regex_search(phonemesOf(dir.path / "said.txt"), symbolPhonemes())) << said;
+    }
+    std::ofstream(dir.path / "said.txt") << "y or n, 3 dollars 51\n";
+    EXPECT_FALSE(std::regex_search(phonemesOf(dir.path / "said.txt"), symbolPhonemes()));
 }
 
 TEST(TranscriptGame, KeepingATranscriptLeavesTheTraceAsItWas) {
