@@ -161,7 +161,7 @@ void Transcript::tellChoice() {
 
 void Transcript::tellChangedRows(const TextScreen& text, int skippedRow, bool atWait) {
     const bool circle = isWinnersCircle(text);
-    std::vector<std::string> asides;
+    std::vector<std::string> rows, asides;
     for (int row = 1; row <= textRows; ++row) {
         const auto index = static_cast<std::size_t>(row - 1);
         if (row == skippedRow || text.cells[index] == told_[index] ||
@@ -173,10 +173,12 @@ void Transcript::tellChangedRows(const TextScreen& text, int skippedRow, bool at
             asides.push_back(line.substr(aside));
             line.resize(aside);
         }
-        if (!isRule(line)) writeLine(spokenText(line));
+        rows.push_back(std::move(line));
     }
-    for (const std::string& aside : asides) {
-        if (!isRule(aside)) writeLine(spokenText(aside));
+    rows.insert(rows.end(), asides.begin(), asides.end());
+    for (const std::string& row : rows) {
+        // Rules, and what is nothing but symbols left out, say nothing.
+        if (const std::string spoken = spokenText(row); !isRule(row) && !trimmed(spoken).empty()) writeLine(spoken);
     }
     // The lists are read whole, once the screen has filled.
     if (circle && atWait &&
