@@ -58,7 +58,8 @@ unsigned char takeKey(Platform& p);
 // Printer: false when the operation failed.
 bool printerLine(Platform& p, std::string_view text);
 bool printerFormFeed(Platform& p);
-// Names the printout whose lines follow, for a transcript.
+// Names the printout whose lines follow, and ends it when it is done or
+// given up, for a transcript.
 void beginPrintout(Platform& p, std::string_view name);
 void endPrintout(Platform& p);
 
