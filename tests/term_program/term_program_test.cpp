@@ -86,7 +86,7 @@ TermPicture textScreenOf(const test::Json& input) {
     }
     text.row = static_cast<int>(input["cursor"][0].number());
     text.column = static_cast<int>(input["cursor"][1].number());
-    return textPicture(text, input["kind"].str() == "line");
+    return textPicture(text, input["kind"].str() == "line", TermCharacters::Unicode);
 }
 
 TermPicture framePicture(const std::filesystem::path& pbm) {
@@ -101,7 +101,7 @@ TermPicture framePicture(const std::filesystem::path& pbm) {
             const auto byte = static_cast<unsigned char>(in.get());
             for (int bit = 0; bit < 8 && x + bit < width; ++bit) setPixel(screen, x + bit, y, (byte >> (7 - bit)) & 1);
         }
-    return graphicsPicture(screen, TextScreen{}, 1);
+    return graphicsPicture(screen, TextScreen{}, 1, TermCharacters::Unicode);
 }
 
 // The bytes a terminal sends for a key of the game.
