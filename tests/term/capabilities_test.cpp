@@ -24,10 +24,8 @@ bool hasColour(const std::string& sequence) {
 
 TEST(TermCapabilities, EachTerminalGetsItsOwnSequencesAndOnlyThoseItHas) {
     const Kind kinds[] = {
-        {"xterm-256color", true, true, "\x1b[3;10H"},
-        {"screen-256color", true, true, "\x1b[3;10H"},
-        {"linux", true, false, "\x1b[3;10H"},
-        {"vt100", false, false, "\x1b[3;10H"},
+        {"xterm-256color", true, true, "\x1b[3;10H"}, {"screen-256color", true, true, "\x1b[3;10H"},
+        {"linux", true, false, "\x1b[3;10H"},         {"vt100", false, false, "\x1b[3;10H"},
         {"vt52", false, false, "\x1bY\")"},
     };
     for (const Kind& kind : kinds) {
@@ -74,8 +72,10 @@ TEST(TermCapabilities, BrailleOnlyInUtf8AndNotOnALinuxConsole) {
 // The locale as the environment names it, installed or not.
 TEST(TermCapabilities, TheLocaleSaysWhetherTheTerminalTakesUtf8) {
     const std::pair<const char*, bool> cases[] = {
-        {"C.UTF-8", true}, {"C", false}, {"POSIX", false}, {"xx_YY.UTF-8", true}, {"xx_YY.utf8@euro", true},
-        {"xx_YY.ISO-8859-1", false}, {"xx_YY", false},
+        {"C.UTF-8", true},         {"C", false},
+        {"POSIX", false},          {"xx_YY.UTF-8", true},
+        {"xx_YY.utf8@euro", true}, {"xx_YY.ISO-8859-1", false},
+        {"xx_YY", false},
     };
     unsetenv("LC_ALL");
     unsetenv("LC_CTYPE");

@@ -161,7 +161,7 @@ TEST(TermPicture, AtTwiceTheScaleLinesOfWordsAreWrittenAsCharacters) {
 
 TEST(TermPicture, InAsciiEveryCharacterHasItsNearestAndBoxLinesJoin) {
     const std::pair<unsigned char, char32_t> cases[] = {
-        {'A', U'A'}, {'~', U'~'}, {0x00, U' '}, {0x82, U'e'}, {0x99, U'O'}, {0xA4, U'n'}, {0xB3, U'|'},
+        {'A', U'A'},  {'~', U'~'},  {0x00, U' '}, {0x82, U'e'}, {0x99, U'O'}, {0xA4, U'n'}, {0xB3, U'|'},
         {0xBA, U'|'}, {0xC4, U'-'}, {0xCD, U'='}, {0xC9, U'+'}, {0xD9, U'+'}, {0xDB, U'#'}, {0xFF, U' '},
     };
     for (auto [ch, shown] : cases) EXPECT_EQ(terminalCharacter(ch, TermCharacters::Ascii), shown) << int(ch);

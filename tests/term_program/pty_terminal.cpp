@@ -57,7 +57,8 @@ std::vector<std::string> programEnvironment(const std::vector<std::string>& sett
     std::vector<std::string> out;
     for (char** at = environ; *at != nullptr; ++at) {
         const std::string variable = *at;
-        if (std::none_of(chosen.begin(), chosen.end(), [&](const std::string& c) { return nameOf(c) == nameOf(variable); }))
+        if (std::none_of(chosen.begin(), chosen.end(),
+                         [&](const std::string& c) { return nameOf(c) == nameOf(variable); }))
             out.push_back(variable);
     }
     for (const std::string& setting : chosen)
@@ -136,6 +137,10 @@ void TerminalReader::control(const std::string& parameters, char final) {
         screen.column = std::clamp(values.size() > 1 && values[1] > 0 ? values[1] : 1, 1, screen.columns);
     } else if (!isPrivate && final == 'J' && values == std::vector<int>{2}) {
         std::fill(screen.cells.begin(), screen.cells.end(), U' ');
+    } else if (!isPrivate && final == 'J' && values == std::vector<int>{0}) {
+        // From the cursor to the end of the screen, as a vt100 clears.
+        std::fill(screen.cells.begin() + (screen.row - 1) * screen.columns + screen.column - 1, screen.cells.end(),
+                  U' ');
     } else if (!isPrivate && final == 'm') {
         // Colours: the screen keeps characters only.
     } else {

@@ -10,9 +10,9 @@
 #include <iostream>
 #include <thread>
 
+#include "backends/term/terminal.h"
 #include "host/local_time.h"
 #include "host/printer_file.h"
-#include "backends/term/terminal.h"
 
 namespace hoofbeat {
 

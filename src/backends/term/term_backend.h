@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "host/sound_device.h"
-#include "machine/backend.h"
 #include "backends/term/term_display.h"
 #include "backends/term/term_keys.h"
 #include "backends/term/term_picture.h"
 #include "backends/term/terminal.h"
+#include "host/sound_device.h"
+#include "machine/backend.h"
 
 namespace hoofbeat {
 

@@ -84,13 +84,16 @@ TermCapabilities readCapabilities(TermCharacters characters) {
     const std::string mainScreen = stringCapability("rmcup");
     found.enter = alternateScreen + stringCapability("rmam") + found.hideCursor;
     // Without an alternate screen the game's picture is cleared away instead.
-    found.leave = plain + found.showCursor + stringCapability("smam") + (mainScreen.empty() ? found.clearAll : mainScreen);
+    found.leave =
+        plain + found.showCursor + stringCapability("smam") + (mainScreen.empty() ? found.clearAll : mainScreen);
     return found;
 }
 
 }  // namespace
 
-std::string TermCapabilities::moveTo(int row, int column) const { return withParameters(cursorAddress, row - 1, column - 1); }
+std::string TermCapabilities::moveTo(int row, int column) const {
+    return withParameters(cursorAddress, row - 1, column - 1);
+}
 
 std::optional<TermCapabilities> termCapabilities(const std::string& termName, TermCharacters characters,
                                                  std::string& error) {

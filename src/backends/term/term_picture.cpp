@@ -127,10 +127,10 @@ char32_t dotsCharacter(const GraphicsScreen& screen, int cellColumn, int cellRow
 constexpr char asciiOf437[] =
     " @@v*****ooo+dd*><|!PS_|^v><L-^v"  // 00..1F, where 00 shows as a blank
     " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~^"
-    "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"  // 80..9F
-    "aiounNao?--24!<>"                  // A0..AF
+    "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"                   // 80..9F
+    "aiounNao?--24!<>"                                   // A0..AF
     ":%#|++++++|+++++++++-++++++++=+++++++++++++#_##\""  // B0..DF: shades, box lines, blocks
-    "aBGpSsmtFTOd8fen=+><()/~o..vn2# ";  // E0..FF
+    "aBGpSsmtFTOd8fen=+><()/~o..vn2# ";                  // E0..FF
 static_assert(sizeof asciiOf437 == 257);
 
 bool isBlank(const GlyphCells& glyphs, unsigned char ch) { return glyphs.pixelsOf[ch] == glyphs.pixelsOf[' ']; }
@@ -149,7 +149,8 @@ void writeWords(TermPicture& picture, const GlyphCells& glyphs, const GraphicsSc
                 TermCharacters characters) {
     for (int row = 1; row <= textRows; ++row) {
         std::array<std::optional<unsigned char>, textColumns + 1> glyph{};
-        for (int column = 1; column <= textColumns; ++column) glyph[column] = glyphIn(glyphs, screen, text, row, column);
+        for (int column = 1; column <= textColumns; ++column)
+            glyph[column] = glyphIn(glyphs, screen, text, row, column);
         for (int first = 1; first <= textColumns;) {
             if (!inWord(glyph[first])) {
                 ++first;

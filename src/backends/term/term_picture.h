@@ -41,7 +41,6 @@ TermPicture textPicture(const TextScreen& text, bool cursorShown, TermCharacters
 // sharp; the text screen says which character was printed there, when one
 // was. At twice the scale each line of words is written in the upper row of
 // its cells, centred on them, and no longer spaced out.
-TermPicture graphicsPicture(const GraphicsScreen& screen, const TextScreen& text, int scale,
-                            TermCharacters characters);
+TermPicture graphicsPicture(const GraphicsScreen& screen, const TextScreen& text, int scale, TermCharacters characters);
 
 }  // namespace hoofbeat
