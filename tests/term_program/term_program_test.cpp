@@ -370,6 +370,33 @@ INSTANTIATE_TEST_SUITE_P(
                       AnyTerminal{"Vt100", 'h', 1, {"TERM=vt100"}, TermCharacters::Unicode, false}),
     [](const ::testing::TestParamInfo<AnyTerminal>& info) { return std::string(info.param.name); });
 
+// A terminal the game cannot draw on is refused with the reason, and left
+// as it was; the screen reader's plain lines need nothing of it.
+TEST(TermProgram, ATerminalThatCannotPlaceItsCursorIsRefusedButReadsPlainLines) {
+    const std::pair<const char*, const char*> refused[] = {
+        {"TERM=dumb", "hoofbeat-term: a terminal of type \"dumb\" cannot move its cursor or clear its screen\r\n"},
+        {"TERM=no-such-terminal",
+         "hoofbeat-term: the terminal type \"no-such-terminal\" is not in the terminfo database\r\n"},
+        {"TERM=", "hoofbeat-term: TERM is not set, so the kind of terminal is not known\r\n"},
+    };
+    TermFolder folder;
+    for (auto [setting, why] : refused) {
+        SCOPED_TRACE(setting);
+        test::PtyProgram term(folder.program, {"--no-sound"}, columns, rows, {setting});
+        const termios before = term.modes();
+        const int status = term.finish(10);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(term.output, why);
+        EXPECT_TRUE(test::sameLineModes(term.modes(), before));
+    }
+    test::PtyProgram reader(folder.program, {"--no-sound", "--reader"}, columns, rows, {"TERM=dumb"});
+    ASSERT_TRUE(reader.waitUntil([&] { return reader.output.find("(y/n)\r\n") != std::string::npos; }, 60))
+        << reader.output;
+    reader.type("\x03");
+    EXPECT_TRUE(WIFEXITED(reader.finish(10)));
+}
+
 // With --reader the terminal gets the transcript that hoofbeat-sim writes
 // for the same keys, as plain lines: not one control sequence, no byte below
 // a blank but the line ends, and the terminal as it was afterwards.
