@@ -140,6 +140,15 @@ std::vector<Expected> expectedOf(const std::vector<test::Json>& trace, const std
     return expected;
 }
 
+// hoofbeat-sim's run of the keys from the terminal's start, with a frame
+// of every pause on the graphics screen.
+test::SimRun simWithFrames(const test::ScratchDir& dir, const std::string& keys) {
+    dir.addProgramFile();
+    std::vector<std::string> options = sameStart;
+    options.insert(options.end(), {"--frames", "frames"});
+    return test::runSim(dir.path, keys, options);
+}
+
 bool rawModes(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0; }
 
 // On either display, the colour adapter's 8x8 cells or the monochrome one's
@@ -159,10 +168,7 @@ TEST_P(TermCard, ShowsTheSimulatorsScreensAndFramesAndLeavesTheTerminalAsItWas) 
     // sends them.
     const std::string keys = std::string("Yy") + GetParam().display + "  1\n1\nAn\xE9\bE\nv n2\n3\nw\n\n  y  ";
     test::ScratchDir simDir;
-    simDir.addProgramFile();
-    std::vector<std::string> simOptions = sameStart;
-    simOptions.insert(simOptions.end(), {"--frames", "frames"});
-    const test::SimRun sim = test::runSim(simDir.path, keys, simOptions);
+    const test::SimRun sim = simWithFrames(simDir, keys);
     ASSERT_EQ(sim.status, 0) << sim.errors;
     const std::vector<Expected> expected = expectedOf(sim.trace, simDir.path / "frames");
     ASSERT_GT(expected.size(), 60u);
@@ -296,10 +302,7 @@ TEST_P(TermKinds, TheTitleAndTheRaceAreDrawnInWhatTheTerminalHas) {
     // To the start of the first race, which the keys then leave running.
     const std::string keys = std::string("Yy") + kind.display + "  1\n1\nAnn\nv n2\n3\nw\n\n ";
     test::ScratchDir simDir;
-    simDir.addProgramFile();
-    std::vector<std::string> simOptions = sameStart;
-    simOptions.insert(simOptions.end(), {"--frames", "frames"});
-    const test::SimRun sim = test::runSim(simDir.path, keys, simOptions);
+    const test::SimRun sim = simWithFrames(simDir, keys);
     ASSERT_EQ(sim.status, 3) << sim.errors;
     // The title's frames come before the first text screen after it; the
     // race is on the graphics screen the second time.
