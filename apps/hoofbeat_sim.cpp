@@ -97,6 +97,10 @@ int main(int argc, char** argv) {
     bool noTrace = false;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
+        if (option == "--help") {
+            std::cout << usage << '\n';
+            return 0;
+        }
         if (option == "--no-trace") {
             noTrace = true;
             continue;
