@@ -86,10 +86,11 @@ TermPicture textScreenOf(const test::Json& input) {
     }
     text.row = static_cast<int>(input["cursor"][0].number());
     text.column = static_cast<int>(input["cursor"][1].number());
-    return textPicture(text, input["kind"].str() == "line");
+    return textPicture(text, input["kind"].str() == "line", TermCharacters::Unicode);
 }
 
-TermPicture framePicture(const std::filesystem::path& pbm) {
+TermPicture framePicture(const std::filesystem::path& pbm, int scale = 1,
+                         TermCharacters characters = TermCharacters::Unicode) {
     std::ifstream in(pbm, std::ios::binary);
     std::string magic;
     int width = 0, height = 0;
@@ -101,7 +102,7 @@ TermPicture framePicture(const std::filesystem::path& pbm) {
             const auto byte = static_cast<unsigned char>(in.get());
             for (int bit = 0; bit < 8 && x + bit < width; ++bit) setPixel(screen, x + bit, y, (byte >> (7 - bit)) & 1);
         }
-    return graphicsPicture(screen, TextScreen{}, 1);
+    return graphicsPicture(screen, TextScreen{}, scale, characters);
 }
 
 // The bytes a terminal sends for a key of the game.
@@ -139,6 +140,15 @@ std::vector<Expected> expectedOf(const std::vector<test::Json>& trace, const std
     return expected;
 }
 
+// hoofbeat-sim's run of the keys from the terminal's start, with a frame
+// of every pause on the graphics screen.
+test::SimRun simWithFrames(const test::ScratchDir& dir, const std::string& keys) {
+    dir.addProgramFile();
+    std::vector<std::string> options = sameStart;
+    options.insert(options.end(), {"--frames", "frames"});
+    return test::runSim(dir.path, keys, options);
+}
+
 bool rawModes(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0; }
 
 // Whether the terminal has shown the screen wanted since frame `from`, which
@@ -174,10 +184,7 @@ TEST_P(TermCard, ShowsTheSimulatorsScreensAndFramesAndLeavesTheTerminalAsItWas) 
     // sends them.
     const std::string keys = std::string("Yy") + GetParam().display + "  1\n1\nAn\xE9\bE\nv n2\n3\nw\n\n  y  ";
     test::ScratchDir simDir;
-    simDir.addProgramFile();
-    std::vector<std::string> simOptions = sameStart;
-    simOptions.insert(simOptions.end(), {"--frames", "frames"});
-    const test::SimRun sim = test::runSim(simDir.path, keys, simOptions);
+    const test::SimRun sim = simWithFrames(simDir, keys);
     ASSERT_EQ(sim.status, 0) << sim.errors;
     const std::vector<Expected> expected = expectedOf(sim.trace, simDir.path / "frames");
     ASSERT_GT(expected.size(), 60u);
@@ -293,6 +300,151 @@ TEST(TermProgram, AGivenTimeOfDayDealsTheSimulatorsCard) {
         ASSERT_TRUE(WIFEXITED(status)) << status;
         EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
     }
+}
+
+std::u32string pictureRow(const TermPicture& picture, int row) {
+    return {picture.cells.begin() + (row - 1) * picture.columns, picture.cells.begin() + row * picture.columns};
+}
+
+int rowHolding(const TermPicture& picture, const std::u32string& words) {
+    for (int row = 1; row <= picture.rows; ++row)
+        if (pictureRow(picture, row).find(words) != std::u32string::npos) return row;
+    return 0;
+}
+
+// The control sequences that set a colour: SGR with a parameter of 30..49 or 90..107.
+std::vector<std::string> colourSequences(const std::string& output) {
+    std::vector<std::string> found;
+    for (std::size_t at = output.find("\x1b["); at != std::string::npos; at = output.find("\x1b[", at + 2)) {
+        const std::size_t end = output.find_first_not_of("0123456789;", at + 2);
+        if (end == std::string::npos || output[end] != 'm') continue;
+        const std::string parameters = output.substr(at + 2, end - at - 2);
+        for (std::size_t start = 0; start <= parameters.size();) {
+            const std::size_t stop = std::min(parameters.find(';', start), parameters.size());
+            const int value = stop > start ? std::stoi(parameters.substr(start, stop - start)) : 0;
+            if ((value >= 30 && value <= 49) || (value >= 90 && value <= 107)) found.push_back(parameters);
+            start = stop + 1;
+        }
+    }
+    return found;
+}
+
+// What a terminal can show: a race at 160x50 with its labels and distance
+// line as characters on both displays; with LANG=C nothing but ASCII, the
+// title and the race still drawn; a vt100 without a colour. Each run stops
+// once the race is on the screen.
+struct AnyTerminal {
+    const char* name;
+    char display;
+    int scale;
+    std::vector<std::string> settings;
+    TermCharacters characters;
+    bool colours;
+};
+
+class TermKinds : public ::testing::TestWithParam<AnyTerminal> {};
+
+TEST_P(TermKinds, TheTitleAndTheRaceAreDrawnInWhatTheTerminalHas) {
+    const AnyTerminal& kind = GetParam();
+    // To the start of the first race, which the keys then leave running.
+    const std::string keys = std::string("Yy") + kind.display + "  1\n1\nAnn\nv n2\n3\nw\n\n ";
+    test::ScratchDir simDir;
+    const test::SimRun sim = simWithFrames(simDir, keys);
+    ASSERT_EQ(sim.status, 3) << sim.errors;
+    // The title's frames come before the first text screen after it; the
+    // race is on the graphics screen the second time.
+    std::vector<TermPicture> title;
+    TermPicture race;
+    std::string mode = "text";
+    int graphicsScreens = 0;
+    int frame = 0;
+    // A frame at each pause on the graphics screen and when it is left.
+    for (const test::Json& event : sim.trace) {
+        const bool leaving = event["ev"].str() == "mode" && mode != "text";
+        if ((event["ev"].str() == "pause" && mode != "text") || leaving) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%06d.pbm", ++frame);
+            TermPicture picture = framePicture(simDir.path / "frames" / name, kind.scale, kind.characters);
+            if (graphicsScreens == 1) title.push_back(picture);
+            if (graphicsScreens == 2 && !leaving) race = picture;
+        }
+        if (event["ev"].str() == "mode") {
+            mode = event["mode"].str();
+            if (mode != "text") ++graphicsScreens;
+        }
+    }
+    ASSERT_FALSE(title.empty());
+    const int labels = rowHolding(race, U"1/8");
+    const int distance = rowHolding(race, U"DISTANCE");
+    ASSERT_GT(labels, 0);
+    ASSERT_GT(distance, 0);
+
+    TermFolder folder;
+    std::vector<std::string> options = sameStart;
+    options.push_back("--no-sound");
+    test::PtyProgram term(folder.program, options, 80 * kind.scale, 25 * kind.scale, kind.settings);
+    const test::TerminalScreen& screen = term.terminal.screen;
+    ASSERT_TRUE(term.waitUntil([&] { return rowsOf(screen).find("(y/n)") != std::string::npos; }, 60))
+        << rowsOf(screen);
+    for (unsigned char key : keys) term.type(typedAs(key));
+    ASSERT_TRUE(term.waitUntil(
+        [&] {
+            return std::any_of(title.begin(), title.end(),
+                               [&](const TermPicture& picture) { return picture.cells == screen.cells; });
+        },
+        60))
+        << rowsOf(screen);
+    ASSERT_TRUE(term.waitUntil(
+        [&] {
+            return screen.rowText(labels) == pictureRow(race, labels) &&
+                   screen.rowText(distance) == pictureRow(race, distance);
+        },
+        60))
+        << rowsOf(screen) << "wanted:\n"
+        << utf8(pictureRow(race, labels)) << "\n"
+        << utf8(pictureRow(race, distance));
+    term.signal(SIGTERM);
+    term.finish(10);
+
+    const bool unicode = std::any_of(term.output.begin(), term.output.end(),
+                                     [](char ch) { return static_cast<unsigned char>(ch) > 0x7f; });
+    EXPECT_EQ(unicode, kind.characters != TermCharacters::Ascii);
+    EXPECT_EQ(colourSequences(term.output).empty(), !kind.colours) << colourSequences(term.output).size();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TermProgram, TermKinds,
+    ::testing::Values(AnyTerminal{"Colour160x50", 'c', 2, {}, TermCharacters::Unicode, true},
+                      AnyTerminal{"Monochrome160x50", 'h', 2, {}, TermCharacters::Unicode, true},
+                      AnyTerminal{"AsciiUnderLangC", 'c', 1, {"LC_ALL=", "LANG=C"}, TermCharacters::Ascii, true},
+                      AnyTerminal{"Vt100", 'h', 1, {"TERM=vt100"}, TermCharacters::Unicode, false}),
+    [](const ::testing::TestParamInfo<AnyTerminal>& info) { return std::string(info.param.name); });
+
+// A terminal the game cannot draw on is refused with the reason, and left
+// as it was; the screen reader's plain lines need nothing of it.
+TEST(TermProgram, ATerminalThatCannotPlaceItsCursorIsRefusedButReadsPlainLines) {
+    const std::pair<const char*, const char*> refused[] = {
+        {"TERM=dumb", "hoofbeat-term: a terminal of type \"dumb\" cannot move its cursor or clear its screen\r\n"},
+        {"TERM=no-such-terminal",
+         "hoofbeat-term: the terminal type \"no-such-terminal\" is not in the terminfo database\r\n"},
+        {"TERM=", "hoofbeat-term: TERM is not set, so the kind of terminal is not known\r\n"},
+    };
+    TermFolder folder;
+    for (auto [setting, why] : refused) {
+        SCOPED_TRACE(setting);
+        test::PtyProgram term(folder.program, {"--no-sound"}, columns, rows, {setting});
+        const termios before = term.modes();
+        const int status = term.finish(10);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(term.output, why);
+        EXPECT_TRUE(test::sameLineModes(term.modes(), before));
+    }
+    test::PtyProgram reader(folder.program, {"--no-sound", "--reader"}, columns, rows, {"TERM=dumb"});
+    ASSERT_TRUE(reader.waitUntil([&] { return reader.output.find("y or n\r\n") != std::string::npos; }, 60))
+        << reader.output;
+    reader.type("\x03");
+    EXPECT_TRUE(WIFEXITED(reader.finish(10)));
 }
 
 // With --reader the terminal gets the transcript that hoofbeat-sim writes

@@ -1,7 +1,8 @@
 #pragma once
-// The machine of the game in a terminal: the screen in characters and
-// braille, keys from the terminal, the speaker through an audio device or
-// the terminal's bell, and the printer file.
+// The machine of the game in a terminal: the screen in the characters the
+// terminal has (braille, blocks or ASCII for the graphics), keys from the
+// terminal, the speaker through an audio device or the terminal's bell, and
+// the printer file.
 #include <deque>
 #include <optional>
 #include <string>
