@@ -10,13 +10,14 @@
 #include <memory>
 #include <string>
 
+#include "backends/virtual/virtual_backend.h"
 #include "core/game.h"
 #include "host/data_files.h"
+#include "host/folder_lock.h"
 #include "host/journal.h"
 #include "host/journalling_backend.h"
 #include "host/resuming_backend.h"
 #include "host/transcript.h"
-#include "backends/virtual/virtual_backend.h"
 #include "start_options.h"
 
 namespace {
@@ -47,6 +48,10 @@ hoofbeat::Journal prepareResume(const std::string& file, hoofbeat::DataFiles& be
     if (reading.lastLineCut) std::cerr << "hoofbeat-sim: " << file << ": its last line was cut short and is left out\n";
     std::string problem;
     std::optional<hoofbeat::DataFiles> files = hoofbeat::readDataFiles(".", problem);
+    if (files) {
+        if (const std::optional<std::string> changed = hoofbeat::laterChange(*reading.journal, *files))
+            cannot("cannot resume " + file + ": " + *changed);
+    }
     if (!files || !hoofbeat::writeDataFiles(".", reading.journal->startFiles, problem))
         cannot("cannot resume " + file + ": " + problem);
     before = std::move(*files);
@@ -136,6 +141,8 @@ int main(int argc, char** argv) {
     }
     if (!resumeFile.empty() && timeOrDateGiven) badOptions("--time and --date come from the journal with --resume");
     setup.keys = readKeys(keysFile);
+    hoofbeat::FolderLock folderLock;
+    if (const std::optional<std::string> busy = folderLock.take()) cannot(*busy);
 
     std::ofstream traceOut;
     std::ostream* trace = &std::cout;
@@ -196,8 +203,8 @@ int main(int argc, char** argv) {
     }
     std::optional<hoofbeat::JournallingBackend> journalling;
     if (journal) {
-        machine = &journalling.emplace(*machine, *journal, *startFiles, false);
-        if (!resumed) journal->begin(false);
+        using Begin = hoofbeat::JournallingBackend::Begin;
+        machine = &journalling.emplace(*machine, *journal, *startFiles, resumed ? Begin::ByOwner : Begin::AtTimeOfDay);
     }
 
     hoofbeat::Platform machinePlatform = hoofbeat::makePlatform(*machine);
