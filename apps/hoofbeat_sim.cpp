@@ -15,6 +15,7 @@
 #include "host/data_files.h"
 #include "host/folder_lock.h"
 #include "host/journal.h"
+#include "host/journal_file.h"
 #include "host/journalling_backend.h"
 #include "host/resuming_backend.h"
 #include "host/transcript.h"
@@ -37,9 +38,10 @@ constexpr const char* usage =
 }
 
 // The journal to resume, read and checked, its start files in place of the
-// folder's; what the folder held before is kept in `before`, to be put back
-// if the journal turns out not to fit.
-hoofbeat::Journal prepareResume(const std::string& file, hoofbeat::DataFiles& before) {
+// folder's, unless a later game changed them or the journal to write has no
+// room; what the folder held before is kept in `before`, to be put back if
+// the journal turns out not to fit.
+hoofbeat::Journal prepareResume(const std::string& file, const std::string& journalFile, hoofbeat::DataFiles& before) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) badOptions("cannot read --resume file: " + file);
     hoofbeat::JournalReading reading = hoofbeat::readJournalFile(file);
@@ -51,6 +53,9 @@ hoofbeat::Journal prepareResume(const std::string& file, hoofbeat::DataFiles& be
     if (files) {
         if (const std::optional<std::string> changed = hoofbeat::laterChange(*reading.journal, *files))
             cannot("cannot resume " + file + ": " + *changed);
+    }
+    if (!journalFile.empty()) {
+        if (auto noRoom = hoofbeat::journalRoomProblem(journalFile, reading.journal->startFiles)) cannot(*noRoom);
     }
     if (!files || !hoofbeat::writeDataFiles(".", reading.journal->startFiles, problem))
         cannot("cannot resume " + file + ": " + problem);
@@ -167,7 +172,7 @@ int main(int argc, char** argv) {
     hoofbeat::DataFiles before;
     std::optional<hoofbeat::Journal> resumed;
     if (!resumeFile.empty()) {
-        resumed = prepareResume(resumeFile, before);
+        resumed = prepareResume(resumeFile, journalFile, before);
         setup.timeOfDay = resumed->timeOfDay.value_or(setup.timeOfDay);
         setup.date = resumed->dates.back().date;
     }
@@ -178,6 +183,7 @@ int main(int argc, char** argv) {
         std::string problem;
         startFiles = hoofbeat::readDataFiles(".", problem);
         if (!startFiles) cannot("cannot write a journal: " + problem);
+        if (auto noRoom = hoofbeat::journalRoomProblem(journalFile, *startFiles)) cannot(*noRoom);
     }
 
     // The machine: the virtual one, under a replay of the journal resumed,

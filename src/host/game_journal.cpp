@@ -50,6 +50,10 @@ std::optional<std::string> GameJournal::prepare() {
         // Start files that cannot be read leave the game without a journal;
         // the game itself says what is wrong with them when it meets them.
         startFiles_ = readDataFiles(".", problem);
+        if (startFiles_) {
+            if (const std::optional<std::string> noRoom = journalRoomProblem(journalFileName, *startFiles_))
+                return program_ + ": " + *noRoom;
+        }
         return std::nullopt;
     }
     const std::string purpose = start_ == JournalStart::Resume ? "resume " : "replay ";
@@ -71,6 +75,10 @@ std::optional<std::string> GameJournal::prepare() {
             before_.reset();
             return program_ + ": cannot resume " + file_ + ": " + *changed;
         }
+    }
+    if (const std::optional<std::string> noRoom = journalRoomProblem(journalFileName, *startFiles_)) {
+        before_.reset();
+        return program_ + ": " + *noRoom;
     }
     if (!before_ || !writeDataFiles(".", *startFiles_, problem)) {
         abandon();
