@@ -7,11 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "backends/sdl/sdl_backend.h"
+#include "backends/sdl/start_dialog.h"
 #include "core/game.h"
 #include "graphics/graphics.h"
 #include "host/game_folder.h"
 #include "host/game_journal.h"
-#include "backends/sdl/sdl_backend.h"
 
 namespace {
 
@@ -59,6 +60,16 @@ StartOptions takeOptions(int argc, char** argv) {
     return options;
 }
 
+// The question over an unfinished game, in a dialog; where none can be
+// shown the game does not start, so the unfinished one is never put aside.
+hoofbeat::StartAnswer askAboutUnfinished(const std::string& journal) {
+    if (const std::optional<hoofbeat::StartAnswer> answer = hoofbeat::askInDialog(journal)) return *answer;
+    std::cerr << "hoofbeat: the last game did not end and no dialog can ask what to do with it: hoofbeat --resume "
+                 "takes it up again from "
+              << journal << "; " << hoofbeat::startAnswerVariable << "=new starts a new game\n";
+    std::exit(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,7 +77,7 @@ int main(int argc, char** argv) {
     const StartOptions options = takeOptions(argc, argv);
     const std::string folderTrouble = changeToGameFolder();
     if (!folderTrouble.empty()) std::cerr << "hoofbeat: " << folderTrouble << '\n';
-    GameJournal journal("hoofbeat", options.start, options.journal);
+    GameJournal journal("hoofbeat", options.start, options.journal, askAboutUnfinished);
     if (const std::optional<std::string> report = journal.prepare()) failStart(*report);
     std::string error;
     std::unique_ptr<SdlBackend> window = SdlBackend::open(error);

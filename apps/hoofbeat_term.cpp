@@ -12,13 +12,14 @@
 #include <memory>
 #include <string>
 
+#include "backends/sdl/sdl_sound_device.h"
+#include "backends/term/start_question.h"
+#include "backends/term/term_backend.h"
+#include "backends/term/terminal.h"
 #include "core/game.h"
 #include "host/game_folder.h"
 #include "host/game_journal.h"
 #include "host/transcript.h"
-#include "backends/sdl/sdl_sound_device.h"
-#include "backends/term/term_backend.h"
-#include "backends/term/terminal.h"
 #include "start_options.h"
 
 namespace {
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
 
     const std::string folderTrouble = hoofbeat::changeToGameFolder();
     if (!folderTrouble.empty()) std::cerr << "hoofbeat-term: " << folderTrouble << '\n';
-    hoofbeat::GameJournal journal("hoofbeat-term", start, journalFile);
+    hoofbeat::GameJournal journal("hoofbeat-term", start, journalFile, hoofbeat::askOnTerminal);
     if (const std::optional<std::string> report = journal.prepare()) {
         std::cerr << *report << '\n';
         return 1;

@@ -28,15 +28,16 @@ GameJournal::GameJournal(std::string program, JournalStart start, std::string fi
       ask_(std::move(ask)),
       out_(std::string(journalFileName), true) {}
 
-bool GameJournal::resumeChosen() {
+std::optional<StartAnswer> GameJournal::answerAboutUnfinished() {
     const JournalReading reading = readJournalFile(file_);
-    if (!ask_ || !reading.journal || reading.journal->complete) return false;
+    if (!ask_ || !reading.journal || reading.journal->complete) return std::nullopt;
     const char* given = std::getenv(startAnswerVariable);
     const std::string answer = given == nullptr ? "" : given;
-    StartAnswer chosen = answer == "resume" ? StartAnswer::Resume : StartAnswer::NewGame;
-    if (answer != "resume" && answer != "new") chosen = ask_(file_);
+    if (answer == "resume") return StartAnswer::Resume;
+    if (answer == "new") return StartAnswer::NewGame;
+    const StartAnswer chosen = ask_(file_);
     if (chosen == StartAnswer::Quit) std::exit(0);
-    return chosen == StartAnswer::Resume;
+    return chosen;
 }
 
 std::optional<std::string> GameJournal::prepare() {
@@ -44,9 +45,11 @@ std::optional<std::string> GameJournal::prepare() {
     if (start_ != JournalStart::Replay) {
         if (const std::optional<std::string> busy = lock_.take()) return program_ + ": " + *busy;
     }
-    if (start_ == JournalStart::NewGame && resumeChosen()) start_ = JournalStart::Resume;
+    const std::optional<StartAnswer> answer = start_ == JournalStart::NewGame ? answerAboutUnfinished() : std::nullopt;
+    if (answer == StartAnswer::Resume) start_ = JournalStart::Resume;
     if (start_ == JournalStart::NewGame) {
-        if (const std::optional<std::string> notice = journalLeftNotice(file_, program_)) std::cerr << *notice << '\n';
+        const std::optional<std::string> notice = answer ? std::nullopt : journalLeftNotice(file_, program_);
+        if (notice) std::cerr << *notice << '\n';
         // Start files that cannot be read leave the game without a journal;
         // the game itself says what is wrong with them when it meets them.
         startFiles_ = readDataFiles(".", problem);

@@ -67,8 +67,9 @@ public:
 
 private:
     [[noreturn]] void mismatch(const std::string& why);
-    // A new game: whether the player takes up the unfinished journal instead.
-    bool resumeChosen();
+    // A new game over an unfinished journal: what the player chose, nothing
+    // when there is none or nobody to ask.
+    std::optional<StartAnswer> answerAboutUnfinished();
 
     std::string program_;
     JournalStart start_;
