@@ -16,6 +16,7 @@ std::optional<StartAnswer> askInDialog(const std::string& journal) {
     };
     const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, nullptr, "HOOFBEAT", text.c_str(),
                                     SDL_arraysize(buttons),     buttons, nullptr};
+    // SDL shows it before its video starts, in the desktop's own kind of dialog.
     int chosen = -1;
     if (SDL_ShowMessageBox(&box, &chosen) != 0) return std::nullopt;
     if (chosen < 0) return StartAnswer::Quit;
