@@ -51,8 +51,9 @@ std::optional<std::string> GameJournal::prepare() {
         const std::optional<std::string> notice = answer ? std::nullopt : journalLeftNotice(file_, program_);
         if (notice) std::cerr << *notice << '\n';
         // Start files that cannot be read leave the game without a journal;
-        // the game itself says what is wrong with them when it meets them.
+        // the game's start-up check says what is wrong with them.
         startFiles_ = readDataFiles(".", problem);
+        if (!startFiles_) std::cerr << program_ << ": this game keeps no journal: " << problem << '\n';
         if (startFiles_) {
             if (const std::optional<std::string> noRoom = journalRoomProblem(journalFileName, *startFiles_))
                 return program_ + ": " + *noRoom;
