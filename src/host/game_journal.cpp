@@ -53,7 +53,6 @@ std::optional<std::string> GameJournal::prepare() {
         // Start files that cannot be read leave the game without a journal;
         // the game's start-up check says what is wrong with them.
         startFiles_ = readDataFiles(".", problem);
-        if (!startFiles_) std::cerr << program_ << ": this game keeps no journal: " << problem << '\n';
         if (startFiles_) {
             if (const std::optional<std::string> noRoom = journalRoomProblem(journalFileName, *startFiles_))
                 return program_ + ": " + *noRoom;
