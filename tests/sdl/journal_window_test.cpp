@@ -194,7 +194,7 @@ TEST_F(TwoFolders, TheProgramSaysInOneLineWhyAJournalCannotBeResumedOrReplayed) 
          "hoofbeat: cannot resume " + (player / "random.hbj").string() + ": it is not a HOOFBEAT journal"},
         {"--replay no-such.hbj",
          "hoofbeat: cannot replay " + (player / "no-such.hbj").string() + ": No such file or directory"},
-        {"--replay", "hoofbeat: --replay needs a journal", 2, 2},
+        {"--replay", "hoofbeat: missing value for --replay", 2, 2},
     };
     for (const auto& c : cases) {
         const std::string command = "cd '" + player.string() +
