@@ -1,11 +1,13 @@
 // The game in a window: the SDL machine under the same game as hoofbeat-sim.
 // It keeps its files, and the journal of its games, in the game's folder.
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "backends/sdl/sdl_backend.h"
+#include "backends/sdl/start_dialog.h"
 #include "core/game.h"
 #include "graphics/graphics.h"
 #include "host/game_folder.h"
@@ -15,6 +17,16 @@
 namespace {
 
 constexpr int iconSize = 64;
+
+// The question over an unfinished game, in a dialog; where none can be
+// shown the game does not start, so the unfinished one is never put aside.
+hoofbeat::StartAnswer askAboutUnfinished(const std::string& journal) {
+    if (const std::optional<hoofbeat::StartAnswer> answer = hoofbeat::askInDialog(journal)) return *answer;
+    std::cerr << "hoofbeat: the last game did not end and no dialog can ask what to do with it: hoofbeat --resume "
+                 "takes it up again from "
+              << journal << "; " << hoofbeat::startAnswerVariable << "=new starts a new game\n";
+    std::exit(1);
+}
 
 }  // namespace
 
@@ -28,7 +40,7 @@ int main(int argc, char** argv) {
     const GameStart& start = options.start();
     const std::string folderTrouble = changeToGameFolder();
     if (!folderTrouble.empty()) std::cerr << "hoofbeat: " << folderTrouble << '\n';
-    GameJournal journal("hoofbeat", start.journal, start.journalFile);
+    GameJournal journal("hoofbeat", start.journal, start.journalFile, askAboutUnfinished);
     if (const std::optional<std::string> report = journal.prepare()) failStart(*report);
     std::string error;
     std::unique_ptr<SdlBackend> window = SdlBackend::open(error);

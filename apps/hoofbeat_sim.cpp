@@ -13,7 +13,9 @@
 #include "backends/virtual/virtual_backend.h"
 #include "core/game.h"
 #include "host/data_files.h"
+#include "host/folder_lock.h"
 #include "host/journal.h"
+#include "host/journal_file.h"
 #include "host/journalling_backend.h"
 #include "host/resuming_backend.h"
 #include "host/start_options.h"
@@ -27,10 +29,11 @@ namespace {
 }
 
 // The journal to resume, read and checked, its start files in place of the
-// folder's; what the folder held before is kept in `before`, to be put back
-// if the journal turns out not to fit.
+// folder's, unless a later game changed them or the journal to write has no
+// room; what the folder held before is kept in `before`, to be put back if
+// the journal turns out not to fit.
 hoofbeat::Journal prepareResume(const hoofbeat::StartOptions& options, const std::string& file,
-                                hoofbeat::DataFiles& before) {
+                                const std::optional<std::string>& journalFile, hoofbeat::DataFiles& before) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) options.refuse("cannot read --resume file: " + file);
     hoofbeat::JournalReading reading = hoofbeat::readJournalFile(file);
@@ -39,6 +42,13 @@ hoofbeat::Journal prepareResume(const hoofbeat::StartOptions& options, const std
     if (reading.lastLineCut) std::cerr << "hoofbeat-sim: " << file << ": its last line was cut short and is left out\n";
     std::string problem;
     std::optional<hoofbeat::DataFiles> files = hoofbeat::readDataFiles(".", problem);
+    if (files) {
+        if (const std::optional<std::string> changed = hoofbeat::laterChange(*reading.journal, *files))
+            cannot("cannot resume " + file + ": " + *changed);
+    }
+    if (journalFile) {
+        if (auto noRoom = hoofbeat::journalRoomProblem(*journalFile, reading.journal->startFiles)) cannot(*noRoom);
+    }
     if (!files || !hoofbeat::writeDataFiles(".", reading.journal->startFiles, problem))
         cannot("cannot resume " + file + ": " + problem);
     before = std::move(*files);
@@ -85,11 +95,10 @@ int main(int argc, char** argv) {
                      [take](const std::optional<std::string>& value) { return take(*value); }});
     };
     options.addTimeAndDate();
-    fileOption("--keys", "FILE", "the keys, a byte a key press (- for standard input)",
-               [&](const std::string& file) {
-                   keysFile = file;
-                   return std::optional<std::string>();
-               });
+    fileOption("--keys", "FILE", "the keys, a byte a key press (- for standard input)", [&](const std::string& file) {
+        keysFile = file;
+        return std::optional<std::string>();
+    });
     fileOption("--trace", "FILE", "where the trace goes (standard output)", [&](const std::string& file) {
         traceFile = file;
         return std::optional<std::string>();
@@ -118,12 +127,11 @@ int main(int argc, char** argv) {
                    journalFile = file;
                    return std::nullopt;
                });
-    fileOption("--resume", "FILE", "play a journal's keys on its start files first",
-               [&](const std::string& file) {
-                   start.journal = hoofbeat::JournalStart::Resume;
-                   start.journalFile = file;
-                   return std::optional<std::string>();
-               });
+    fileOption("--resume", "FILE", "play a journal's keys on its start files first", [&](const std::string& file) {
+        start.journal = hoofbeat::JournalStart::Resume;
+        start.journalFile = file;
+        return std::optional<std::string>();
+    });
     fileOption("--transcript", "FILE", "write the screen-reader transcript", [&](const std::string& file) {
         transcriptFile = file;
         return std::optional<std::string>();
@@ -133,6 +141,8 @@ int main(int argc, char** argv) {
     if (start.timeOfDay) setup.timeOfDay = *start.timeOfDay;
     if (start.date) setup.date = *start.date;
     setup.keys = readKeys(options, keysFile);
+    hoofbeat::FolderLock folderLock;
+    if (const std::optional<std::string> busy = folderLock.take()) cannot(*busy);
     const bool resume = start.journal == hoofbeat::JournalStart::Resume;
 
     std::ofstream traceOut;
@@ -158,7 +168,7 @@ int main(int argc, char** argv) {
     hoofbeat::DataFiles before;
     std::optional<hoofbeat::Journal> resumed;
     if (resume) {
-        resumed = prepareResume(options, start.journalFile, before);
+        resumed = prepareResume(options, start.journalFile, journalFile, before);
         setup.timeOfDay = resumed->timeOfDay.value_or(setup.timeOfDay);
         setup.date = resumed->dates.back().date;
     }
@@ -169,6 +179,7 @@ int main(int argc, char** argv) {
         std::string problem;
         startFiles = hoofbeat::readDataFiles(".", problem);
         if (!startFiles) cannot("cannot write a journal: " + problem);
+        if (auto noRoom = hoofbeat::journalRoomProblem(*journalFile, *startFiles)) cannot(*noRoom);
     }
 
     // The machine: the virtual one, under a replay of the journal resumed,
@@ -194,8 +205,8 @@ int main(int argc, char** argv) {
     }
     std::optional<hoofbeat::JournallingBackend> journalling;
     if (journal) {
-        machine = &journalling.emplace(*machine, *journal, *startFiles, false);
-        if (!resumed) journal->begin(false);
+        using Begin = hoofbeat::JournallingBackend::Begin;
+        machine = &journalling.emplace(*machine, *journal, *startFiles, resumed ? Begin::ByOwner : Begin::AtTimeOfDay);
     }
 
     hoofbeat::Platform machinePlatform = hoofbeat::makePlatform(*machine);

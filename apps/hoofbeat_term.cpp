@@ -12,6 +12,7 @@
 #include <string>
 
 #include "backends/sdl/sdl_sound_device.h"
+#include "backends/term/start_question.h"
 #include "backends/term/term_backend.h"
 #include "backends/term/terminal.h"
 #include "core/game.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
 
     const std::string folderTrouble = hoofbeat::changeToGameFolder();
     if (!folderTrouble.empty()) std::cerr << "hoofbeat-term: " << folderTrouble << '\n';
-    hoofbeat::GameJournal journal("hoofbeat-term", start.journal, start.journalFile);
+    hoofbeat::GameJournal journal("hoofbeat-term", start.journal, start.journalFile, hoofbeat::askOnTerminal);
     if (const std::optional<std::string> report = journal.prepare()) {
         std::cerr << *report << '\n';
         return 1;

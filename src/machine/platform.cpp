@@ -188,6 +188,11 @@ double timeOfDay(Platform& p) { return p.backend.timeOfDay(); }
 
 std::string todaysDate(Platform& p) { return p.backend.date(); }
 
+void announceFileWrite(Platform& p, const std::string& path, std::size_t offset, std::span<const unsigned char> bytes,
+                       bool wholeFile) {
+    p.backend.fileWriting(path, offset, bytes, wholeFile);
+}
+
 void endProgram(Platform& p, int status) {
     if (onGraphics(p)) p.backend.graphicsFrame(p.graphics);
     traceEvent(p, "end", [&] { return screenFields(p) + ",\"status\":" + std::to_string(status); });

@@ -71,6 +71,10 @@ void announceFinish(Platform& p, const std::array<int, 3>& firstThree, std::stri
 double timeOfDay(Platform& p);
 std::string todaysDate(Platform& p);
 
+// Files: said just before a data file is written, bytes at offset or the whole file.
+void announceFileWrite(Platform& p, const std::string& path, std::size_t offset, std::span<const unsigned char> bytes,
+                       bool wholeFile);
+
 // Ends the program: the trace's last line, then the exit status.
 [[noreturn]] void endProgram(Platform& p, int status);
 // A file or device failure the game does not trap, reported under the

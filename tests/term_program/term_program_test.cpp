@@ -622,6 +622,64 @@ TEST(TermProgram, AResumedCardOpensWhereItStoodAndEndsAsPlayedThrough) {
     EXPECT_EQ(journal.journal->keys.size(), keys.size());
 }
 
+// A new game over an unfinished one asks first, on the normal screen, before
+// the game's screen opens: quit changes nothing, a new game keeps the
+// unfinished journal (set aside at its first key), resume takes it up.
+TEST(TermProgram, AnUnfinishedGameIsNeverPutAsideWithoutThePlayerChoosing) {
+    const std::string keys = "nc  1\n1\nann\nv n2\n3\nw\n\n  n ";
+    const std::string question = "Resume it (r), start a new game (n) or quit (q)? ";
+    const auto showing = [](test::PtyProgram& term, const std::string& text) {
+        return [&term, text] {
+            for (int r = 1; r <= rows; ++r)
+                if (utf8(term.terminal.screen.rowText(r)).find(text) != std::string::npos) return true;
+            return false;
+        };
+    };
+    for (const char* answer : {"x\nq\n", "n\n", "r\n"}) {
+        SCOPED_TRACE(answer);
+        TermFolder folder;
+        ASSERT_EQ(test::runSim(folder.dir.path, keys.substr(0, keys.size() - 1),
+                               {"--journal", "journal.hbj", "--time", "30000", "--date", "12-24-2026"})
+                      .status,
+                  3);
+        const std::string unfinished = test::fileText(folder.dir.path / "journal.hbj");
+        test::PtyProgram term(folder.program, {"--no-sound"}, columns, rows);
+        ASSERT_TRUE(term.waitUntil(showing(term, question), 10)) << rowsOf(term.terminal.screen);
+        EXPECT_EQ(term.terminal.alternateScreensEntered, 0);
+        term.type(answer);
+        if (answer[0] == 'x') {
+            // Anything but an answer asks again; quitting leaves everything as it was.
+            const int status = term.finish(10);
+            ASSERT_TRUE(WIFEXITED(status)) << status;
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            const std::size_t first = term.output.find(question);
+            EXPECT_NE(term.output.find(question, first + question.size()), std::string::npos) << term.output;
+            EXPECT_EQ(term.terminal.alternateScreensEntered, 0);
+            EXPECT_EQ(test::filesIn(folder.dir.path),
+                      (std::vector<std::string>{"errors.txt", "hoofbeat", "hoofbeat-term", "horses.dat", "journal.hbj",
+                                                "keys.txt", "players.dat", "trace.jsonl"}));
+        } else if (answer[0] == 'n') {
+            ASSERT_TRUE(term.waitUntil(showing(term, "CREATE A NEW CHAMPION DATA FILE"), 40));
+            EXPECT_EQ(test::fileText(folder.dir.path / "journal.hbj"), unfinished);
+            term.type("n");
+            ASSERT_TRUE(term.waitUntil(showing(term, "WHICH TYPE OF GRAPHICS DISPLAY"), 10));
+            EXPECT_EQ(test::fileText(folder.dir.path / "journal.hbj.1"), unfinished);
+            term.signal(SIGTERM);
+            term.finish(10);
+        } else {
+            ASSERT_TRUE(term.waitUntil(showing(term, "HIT ANY KEY TO EXIT THE GAME !"), 40));
+            term.type(" ");
+            const int status = term.finish(30);
+            ASSERT_TRUE(WIFEXITED(status)) << status;
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            const JournalReading journal = readJournalFile((folder.dir.path / "journal.hbj").string());
+            ASSERT_TRUE(journal.journal) << journal.problem;
+            EXPECT_TRUE(journal.journal->complete);
+            EXPECT_EQ(journal.journal->keys.size(), keys.size());
+        }
+    }
+}
+
 // A journal whose keys do not fit its start (its time of day, and so its
 // horses, are not the ones the keys were typed at) ends the resumed game,
 // saying so under the terminal program's own name.
