@@ -10,13 +10,14 @@
 #include <memory>
 #include <string>
 
+#include "backends/virtual/virtual_backend.h"
 #include "core/game.h"
 #include "host/data_files.h"
 #include "host/journal.h"
 #include "host/journalling_backend.h"
 #include "host/resuming_backend.h"
 #include "host/transcript.h"
-#include "backends/virtual/virtual_backend.h"
+#include "machine/safe_files.h"
 #include "start_options.h"
 
 namespace {
@@ -77,16 +78,30 @@ std::set<int> parsePrinterFails(const std::string& text) {
     return ops;
 }
 
+// A line feed is the Enter key; a key file saved with CR LF line ends (as a
+// Windows editor saves it) has one Enter at each line end all the same.
+std::vector<unsigned char> keysOf(std::istream& in) {
+    std::vector<unsigned char> keys;
+    for (std::istreambuf_iterator<char> at(in), end; at != end; ++at) {
+        const auto key = static_cast<unsigned char>(*at);
+        if (key == '\n' && !keys.empty() && keys.back() == '\r') keys.pop_back();
+        keys.push_back(key);
+    }
+    return keys;
+}
+
 std::vector<unsigned char> readKeys(const std::string& name) {
-    if (name == "-") return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    if (name == "-") return keysOf(std::cin);
     std::ifstream in(name, std::ios::binary);
     if (!in) badOptions("cannot read --keys file: " + name);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return keysOf(in);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The trace and the keys are bytes, whatever the system's text line ends.
+    hoofbeat::standardStreamsAsBytes();
     hoofbeat::VirtualMachineSetup setup;
     std::string keysFile = "-";
     std::string traceFile;

@@ -1,5 +1,6 @@
 // Writes the game's icon, the horse figure on a black square, as a PNG file
-// for the desktop: make_icon FILE SIZE.
+// for the desktop, or as a Windows icon when FILE ends in .ico:
+// make_icon FILE SIZE.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -30,6 +31,26 @@ std::uint32_t crc32(const std::vector<std::uint8_t>& bytes, std::size_t from) {
 
 void putBig(std::vector<std::uint8_t>& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void putLittle(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// An icon file of one image, which Windows takes as a whole PNG.
+std::vector<std::uint8_t> icoHolding(const std::vector<std::uint8_t>& png, int size) {
+    std::vector<std::uint8_t> ico;
+    putLittle(ico, 0, 2);
+    putLittle(ico, 1, 2);                                                         // an icon
+    putLittle(ico, 1, 2);                                                         // of one image
+    const std::uint8_t side = size >= 256 ? 0 : static_cast<std::uint8_t>(size);  // 0 stands for 256
+    ico.insert(ico.end(), {side, side, 0, 0});
+    putLittle(ico, 1, 2);   // colour planes
+    putLittle(ico, 32, 2);  // bits a pixel
+    putLittle(ico, static_cast<std::uint32_t>(png.size()), 4);
+    putLittle(ico, 6 + 16, 4);  // the image follows this one entry
+    ico.insert(ico.end(), png.begin(), png.end());
+    return ico;
 }
 
 void chunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data) {
@@ -93,7 +114,9 @@ int main(int argc, char** argv) {
     chunk(png, "IHDR", header);
     chunk(png, "IDAT", zlibStored(raw));
     chunk(png, "IEND", {});
-    std::ofstream out(argv[1], std::ios::binary);
+    const std::string name = argv[1];
+    if (name.ends_with(".ico")) png = icoHolding(png, size);
+    std::ofstream out(name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     if (!out) {
         std::cerr << "make_icon: cannot write " << argv[1] << '\n';

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -210,6 +212,34 @@ std::string checkFolderWritable(const std::string& folder, std::size_t room) {
     if (::unlink(tempPath.c_str()) != 0 && reason.empty()) reason = systemReason();
     return reason;
 }
+
+FileHandle createNewFile(const std::string& path) {
+    return FileHandle(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+}
+
+bool syncFile(int fd) { return ::fdatasync(fd) == 0; }
+
+bool appendToRegularFile(const std::string& path, std::string_view bytes) {
+    if (!notRegularReason(path).empty()) return false;
+    FileHandle out(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    struct stat status {};
+    if (!out.isOpen() || ::fstat(out.fd(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    const bool written = ::write(out.fd(), bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    return out.close() && written;
+}
+
+std::string makeScratchFolder(std::string_view prefix, std::string& problem) {
+    std::error_code error;
+    std::string pattern = (std::filesystem::temp_directory_path(error) / prefix).string() + "XXXXXX";
+    if (error || ::mkdtemp(pattern.data()) == nullptr) {
+        problem = "cannot make a scratch folder: " + (error ? error.message() : std::strerror(errno));
+        return {};
+    }
+    return pattern;
+}
+
+// POSIX streams never change line ends.
+void standardStreamsAsBytes() {}
 
 void removeLeftoverTempFiles(const std::string& folder) {
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
