@@ -12,8 +12,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Programs run from the build folder as they stand, under Wine too: the
-# compiler's own libraries are linked in rather than placed beside them.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic")
+# compiler's own libraries are linked in rather than placed beside them
+# (SDL2 has only its DLL, which the build copies beside the game).
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc")
 # GCC 12 reports a string concatenation of its own library as an overlapping
 # copy when it inlines it (its bug 105651); the code is not at fault.

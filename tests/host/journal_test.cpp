@@ -138,7 +138,7 @@ TEST(JournalFormat, TheScreenCheckSeesEveryCellTheCursorAndTheMode) {
 TEST(JournalFile, LinesWaitForTheBeginningThenAreInTheFileAtOnce) {
     test::ScratchDir dir;
     const auto path = dir.path / "journal.hbj";
-    std::ofstream(path) << "the last game\n";
+    std::ofstream(path, std::ios::binary) << "the last game\n";
     std::ofstream(dir.path / "journal.hbj.1") << "an older game\n";
     {
         JournalFile file(path, false);
@@ -270,7 +270,7 @@ TEST(ResumingBackend, ReplaysOnItsOwnClockThenHandsTheGameAndTheMusicStillToCome
 TEST(JournallingBackend, WritesWhatFixesTheGameAsItComesAndBeginsAtTheFirstKey) {
     test::ScratchDir dir;
     const auto path = dir.path / "journal.hbj";
-    std::ofstream(path) << "the last game\n";
+    std::ofstream(path, std::ios::binary) << "the last game\n";
     VirtualMachineSetup setup;
     setup.timeOfDay = 600;
     setup.date = "05-06-2007";
