@@ -125,13 +125,16 @@ exec {display_fd}<&-
 export DISPLAY=:$display_number SDL_AUDIODRIVER=dummy
 (cd "$work" && exec wine "C:\\Program Files\\HOOFBEAT\\bin\\hoofbeat.exe") >"$work/game.log" 2>&1 &
 game_pid=$!
-# The first screen: the title box and its question, in lit pixels.
+# The first screen: the title box and its question, in lit pixels, the
+# same two looks running once the game has drawn it all.
 lit=0
-for _ in $(seq 300); do
-    sleep 0.2
+before=-1
+for _ in $(seq 120); do
+    sleep 0.5
     import -display "$DISPLAY" -window root "$work/screen.png" 2>/dev/null || continue
     lit=$(convert "$work/screen.png" -threshold 10% -format '%[fx:int(mean*w*h)]' info:)
-    [ "$lit" -gt 1000 ] && break
+    [ "$lit" -gt 1000 ] && [ "$lit" = "$before" ] && break
+    before=$lit
 done
 [ "$lit" -gt 1000 ] || { cat "$work/game.log"; fail "no first screen (lit pixels: $lit)"; }
 kill -0 "$game_pid" || fail "the game ended by itself"
