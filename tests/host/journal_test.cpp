@@ -42,7 +42,14 @@ Written journalOfEveryKind(const DataFiles& files) {
     return w;
 }
 
-TEST(JournalFormat, EveryEntryReadsBackAsWritten) {
+// The text with CR LF line ends, as a Windows editor saves it again.
+std::string withCrLf(const std::string& text) {
+    std::string out;
+    for (char ch : text) out += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    return out;
+}
+
+TEST(JournalFormat, EveryEntryReadsBackAsWrittenWithEitherLineEnd) {
     const DataFiles cases[] = {
         {},                                     // both files missing
         {everyByte(), std::string()},           // every byte value; an empty file is not a missing one
@@ -51,10 +58,12 @@ TEST(JournalFormat, EveryEntryReadsBackAsWritten) {
     };
     for (const DataFiles& files : cases) {
         const Written w = journalOfEveryKind(files);
-        const JournalReading reading = readJournal(w.text);
-        ASSERT_TRUE(reading.journal) << reading.problem;
-        EXPECT_FALSE(reading.lastLineCut);
-        EXPECT_EQ(*reading.journal, w.journal);
+        for (const std::string& text : {w.text, withCrLf(w.text)}) {
+            const JournalReading reading = readJournal(text);
+            ASSERT_TRUE(reading.journal) << reading.problem;
+            EXPECT_FALSE(reading.lastLineCut);
+            EXPECT_EQ(*reading.journal, w.journal);
+        }
     }
     EXPECT_EQ(journalHeader({std::string("abc"), std::nullopt}, "01-02-2003"),
               "HOOFBEAT JOURNAL 1\nhorses.dat 3 1a47e90b YWJj\nplayers.dat missing\ndate 01-02-2003\n");
