@@ -13,14 +13,11 @@
 #include <system_error>
 #include <vector>
 
+#include "machine/temp_names.h"
+
 namespace hoofbeat {
 
 namespace {
-
-// Temporary files are "hoofbeat-" and six letters or digits, then ".tmp".
-constexpr std::string_view tempPrefix = "hoofbeat-";
-constexpr std::string_view tempSuffix = ".tmp";
-constexpr std::size_t tempLetters = 6;
 
 std::string kindOf(mode_t mode) {
     if (S_ISDIR(mode)) return "is a folder, not a file";
@@ -28,16 +25,6 @@ std::string kindOf(mode_t mode) {
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file";
     if (S_ISSOCK(mode)) return "is a socket, not a file";
     return "is not a regular file";
-}
-
-bool isTempName(std::string_view name) {
-    if (name.size() != tempPrefix.size() + tempLetters + tempSuffix.size()) return false;
-    if (!name.starts_with(tempPrefix) || !name.ends_with(tempSuffix)) return false;
-    for (char ch : name.substr(tempPrefix.size(), tempLetters)) {
-        const bool letterOrDigit = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
-        if (!letterOrDigit) return false;
-    }
-    return true;
 }
 
 std::string folderOf(const std::string& path) {
@@ -74,22 +61,6 @@ bool syncFolder(const std::string& folder) {
 }
 
 }  // namespace
-
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
-    if (this != &other) {
-        close();
-        fd_ = other.release();
-    }
-    return *this;
-}
-
-FileHandle::~FileHandle() { close(); }
-
-int FileHandle::release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-}
 
 bool FileHandle::close() {
     if (fd_ < 0) return true;

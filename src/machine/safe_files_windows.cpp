@@ -15,15 +15,12 @@
 #include <vector>
 
 #include "machine/safe_files.h"
+#include "machine/temp_names.h"
 
 namespace hoofbeat {
 
 namespace {
 
-// Temporary files are "hoofbeat-" and six letters or digits, then ".tmp".
-constexpr std::string_view tempPrefix = "hoofbeat-";
-constexpr std::string_view tempSuffix = ".tmp";
-constexpr std::size_t tempLetters = 6;
 constexpr std::string_view tempAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int tempAttempts = 100;
 
@@ -55,16 +52,6 @@ std::string kindOf(unsigned short mode) {
     if ((mode & _S_IFMT) == _S_IFIFO) return "is a FIFO, not a file";
     if ((mode & _S_IFMT) == _S_IFCHR) return "is a device, not a file";
     return "is not a regular file";
-}
-
-bool isTempName(std::string_view name) {
-    if (name.size() != tempPrefix.size() + tempLetters + tempSuffix.size()) return false;
-    if (!name.starts_with(tempPrefix) || !name.ends_with(tempSuffix)) return false;
-    for (char ch : name.substr(tempPrefix.size(), tempLetters)) {
-        const bool letterOrDigit = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
-        if (!letterOrDigit) return false;
-    }
-    return true;
 }
 
 // Either separator ends a folder on Windows.
@@ -116,22 +103,6 @@ FileHandle makeTempFile(const std::string& folder, std::string& path) {
 }
 
 }  // namespace
-
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
-    if (this != &other) {
-        close();
-        fd_ = other.release();
-    }
-    return *this;
-}
-
-FileHandle::~FileHandle() { close(); }
-
-int FileHandle::release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-}
 
 bool FileHandle::close() {
     if (fd_ < 0) return true;
