@@ -4,9 +4,10 @@
 set(icon_size 64)
 add_executable(make_icon tools/make_icon.cpp)
 target_link_libraries(make_icon PRIVATE hoofbeat_game)
-# make_icon is a Windows program too: it runs under the emulator (Wine).
-add_custom_command(OUTPUT hoofbeat.ico COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:make_icon> hoofbeat.ico
-                   ${icon_size} DEPENDS make_icon COMMENT "Drawing the icon")
+# make_icon is a Windows program too: CMake runs it under the preset's
+# emulator, Wine.
+add_custom_command(OUTPUT hoofbeat.ico COMMAND make_icon hoofbeat.ico ${icon_size} DEPENDS make_icon
+                   COMMENT "Drawing the icon")
 configure_file(packaging/windows/hoofbeat.rc.in hoofbeat.rc @ONLY)
 configure_file(packaging/windows/hoofbeat.manifest hoofbeat.manifest COPYONLY)
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/hoofbeat.rc PROPERTIES OBJECT_DEPENDS

@@ -150,6 +150,21 @@ wineserver -k 2>/dev/null || true
 wineserver -w
 touch "$players_folder/players.dat"
 
+step "the installed game replays a journal of hoofbeat-sim.exe"
+# It replays in a scratch folder that it marks with its own program file.
+mkdir "$work/replay" && touch "$work/replay/hoofbeat.exe"
+printf 'nc' >"$work/replay/keys"
+status=0
+(cd "$work/replay" && wine "$work/hoofbeat-sim.exe" --keys keys --journal journal.hbj --no-trace) || status=$?
+[ "$status" = 3 ] || fail "hoofbeat-sim.exe ended a journal's run with status $status, not 3"
+status=0
+(cd "$work/replay" && timeout 120 wine "C:\\Program Files\\HOOFBEAT\\bin\\hoofbeat.exe" --replay journal.hbj) \
+    >"$work/replay.log" 2>&1 || status=$?
+# An unfinished game's replay ends where its journal does, with status 3.
+[ "$status" = 3 ] || { cat "$work/replay.log"; fail "the replay ended with status $status, not 3"; }
+echo "  replayed to the journal's end"
+wineserver -w
+
 step "the uninstaller, run silently"
 wine "$installed/uninstall.exe" /S
 wineserver -w
