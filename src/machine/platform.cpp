@@ -193,8 +193,8 @@ void endProgram(Platform& p, int status) {
     std::exit(status);
 }
 
-void failProgram(Platform& p, std::string_view what, std::string_view reason) {
-    const std::string message = "hoofbeat: " + std::string(what) + ": " + std::string(reason);
+void failProgram(Platform& p, std::string_view what, std::string_view reason, std::string_view program) {
+    const std::string message = std::string(program) + ": " + std::string(what) + ": " + std::string(reason);
     std::cerr << message << '\n';
     p.backend.reportFailure(message);
     endProgram(p, 1);

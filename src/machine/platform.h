@@ -71,7 +71,9 @@ std::string todaysDate(Platform& p);
 
 // Ends the program: the trace's last line, then the exit status.
 [[noreturn]] void endProgram(Platform& p, int status);
-// A file or device failure the game does not trap.
-[[noreturn]] void failProgram(Platform& p, std::string_view what, std::string_view reason);
+// A file or device failure the game does not trap, reported under the
+// program's name.
+[[noreturn]] void failProgram(Platform& p, std::string_view what, std::string_view reason,
+                              std::string_view program = "hoofbeat");
 
 }  // namespace hoofbeat
