@@ -167,6 +167,10 @@ void beginPrintout(Platform& p, std::string_view name) {
     if (p.listener != nullptr) p.listener->printoutBegun(name);
 }
 
+void endPrintout(Platform& p) {
+    if (p.listener != nullptr) p.listener->printoutEnded();
+}
+
 void beginRace(Platform& p, const RaceTrack& track) {
     if (p.listener != nullptr) p.listener->raceBegun(track);
 }

@@ -301,7 +301,7 @@ TEST(TermProgram, AGivenTimeOfDayDealsTheSimulatorsCard) {
 TEST(TermProgram, TheReaderWritesTheTranscriptAsPlainLines) {
     // A refused capital, the start-up questions, a name typed with a correction.
     const std::string keys = "Xnc  1\n2\nanm\bn\nbob\n";
-    const std::string lastQuestion = "   PRESS  (v)  to (v)iew listing one race at a time on the screen\n";
+    const std::string lastQuestion = "   PRESS  v  to view listing one race at a time on the screen\n";
     test::ScratchDir simDir;
     simDir.addProgramFile();
     std::vector<std::string> simOptions = sameStart;
@@ -318,7 +318,7 @@ TEST(TermProgram, TheReaderWritesTheTranscriptAsPlainLines) {
     test::PtyProgram term(folder.program, options, columns, rows);
     const termios before = term.modes();
     // Typed ahead once the game has the terminal, at its first question.
-    ASSERT_TRUE(term.waitUntil([&] { return term.output.find("(y/n)\r\n") != std::string::npos; }, 60)) << term.output;
+    ASSERT_TRUE(term.waitUntil([&] { return term.output.find("y or n\r\n") != std::string::npos; }, 60)) << term.output;
     for (unsigned char key : keys) term.type(typedAs(key));
     const std::string lastLine = lastQuestion.substr(0, lastQuestion.size() - 1) + "\r\n";
     ASSERT_TRUE(term.waitUntil([&] { return term.output.ends_with(lastLine); }, 90)) << term.output;
