@@ -20,6 +20,7 @@
 #include "host/resuming_backend.h"
 #include "host/start_options.h"
 #include "host/transcript.h"
+#include "machine/safe_files.h"
 
 namespace {
 
@@ -72,16 +73,30 @@ std::optional<std::set<int>> parsePrinterFails(const std::string& text) {
     return ops;
 }
 
+// A line feed is the Enter key; a key file saved with CR LF line ends (as a
+// Windows editor saves it) has one Enter at each line end all the same.
+std::vector<unsigned char> keysOf(std::istream& in) {
+    std::vector<unsigned char> keys;
+    for (std::istreambuf_iterator<char> at(in), end; at != end; ++at) {
+        const auto key = static_cast<unsigned char>(*at);
+        if (key == '\n' && !keys.empty() && keys.back() == '\r') keys.pop_back();
+        keys.push_back(key);
+    }
+    return keys;
+}
+
 std::vector<unsigned char> readKeys(const hoofbeat::StartOptions& options, const std::string& name) {
-    if (name == "-") return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    if (name == "-") return keysOf(std::cin);
     std::ifstream in(name, std::ios::binary);
     if (!in) options.refuse("cannot read --keys file: " + name);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return keysOf(in);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The trace and the keys are bytes, whatever the system's text line ends.
+    hoofbeat::standardStreamsAsBytes();
     hoofbeat::VirtualMachineSetup setup;
     std::string keysFile = "-";
     std::optional<std::string> traceFile;

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once as released (warnings as
 # errors), once under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# Debian package installed and started, and the web page in headless
-# Chromium. Every run happens even when one before it fails; the status says
-# whether any did.
+# Debian package installed and started, the Windows build under Wine, and the
+# web page in headless Chromium. Every run happens even when one before it
+# fails; the status says whether any did.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh test web browser
+bash scripts/install-deps.sh test web browser windows
 failed=()
 for preset in ci sanitize; do
     if ! { bash scripts/configure.sh "$preset" && cmake --build --preset "$preset" && ctest --preset "$preset" -j "$(nproc)"; }; then
@@ -17,6 +17,11 @@ done
 # virtual display to its first screen, and removed.
 if ! bash tests/package-test.sh; then
     failed+=(package)
+fi
+# The Windows build: cross-built, its tests and whole cards under Wine beside
+# the Linux hoofbeat-sim, the installer installed, started and removed.
+if ! bash tests/windows-test.sh build/ci; then
+    failed+=(windows)
 fi
 # The web page: built with Emscripten, then played in headless Chromium
 # beside hoofbeat-sim.

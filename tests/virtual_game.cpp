@@ -1,18 +1,13 @@
 #include "virtual_game.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <csignal>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
 
-namespace hoofbeat::test {
+#include "machine/program_file.h"
 
-namespace {
+namespace hoofbeat::test {
 
 std::vector<Json> parseLines(std::istream& in) {
     std::vector<Json> events;
@@ -27,20 +22,11 @@ std::vector<Json> parseLines(std::istream& in) {
     return events;
 }
 
+namespace {
+
 VirtualMachineSetup withKeys(const std::string& keys, VirtualMachineSetup setup) {
     setup.keys.assign(keys.begin(), keys.end());
     return setup;
-}
-
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (char ch : text) {
-        if (ch == '\'')
-            out += "'\\''";
-        else
-            out += ch;
-    }
-    return out + "'";
 }
 
 }  // namespace
@@ -89,17 +75,12 @@ ScratchDir::~ScratchDir() {
     std::filesystem::remove_all(path, ignored);
 }
 
-void ScratchDir::addProgramFile() const { std::ofstream(path / "hoofbeat") << "program\n"; }
-
-void limitFileSize(std::size_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
-    const rlimit limit{bytes, bytes};
-    setrlimit(RLIMIT_FSIZE, &limit);
-}
+void ScratchDir::addProgramFile() const { std::ofstream(path / programFileName) << "program\n"; }
 
 std::vector<std::string> filesIn(const std::filesystem::path& dir) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -111,23 +92,6 @@ std::string payingCardKeys() {
         keys += "\n";
     }
     return keys + "   y  ";
-}
-
-SimRun runSim(const std::filesystem::path& dir, const std::string& keys, const std::vector<std::string>& options,
-              const std::string& runAs) {
-    std::ofstream(dir / "keys.txt", std::ios::binary) << keys;
-    std::string command = "cd " + quoted(dir.string()) + " && timeout -s KILL 60 " + runAs + " " +
-                          quoted(HOOFBEAT_SIM) + " --keys keys.txt --trace trace.jsonl";
-    for (const std::string& option : options) command += " " + quoted(option);
-    command += " 2> errors.txt";
-    int raw = std::system(command.c_str());
-    SimRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream traceIn(dir / "trace.jsonl");
-    run.trace = parseLines(traceIn);
-    std::ifstream errorsIn(dir / "errors.txt");
-    std::getline(errorsIn, run.errors, '\0');
-    return run;
 }
 
 }  // namespace hoofbeat::test

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "backends/virtual/virtual_backend.h"
 #include "core/game.h"
 #include "json.h"
-#include "backends/virtual/virtual_backend.h"
 
 namespace hoofbeat::test {
 
@@ -41,6 +41,9 @@ struct ScratchDir {
     std::filesystem::path path;
     void addProgramFile() const;  // the file the start-up probe looks for
 };
+
+// The events of a JSON Lines trace, one a line.
+std::vector<Json> parseLines(std::istream& in);
 
 // From now on this process cannot make a file grow past the given size, as on
 // a full disk (for a death test's child).

@@ -192,5 +192,28 @@ TEST(WholeGame, CardsWithoutATracePlayAsTracedOnes) {
     EXPECT_EQ(runSim(cut.path, "nc  2\n", {"--no-trace"}).status, 3);
 }
 
+// A key file saved with CR LF line ends, as a Windows editor saves it, types
+// one Enter at each line end, as a lone CR or line feed does.
+TEST(WholeGame, AKeyFileWithCrLfLineEndsPlaysAsOneWithLineFeeds) {
+    const std::string keys = payingCardKeys();
+    std::string withCrLf;
+    std::string withCr;
+    for (char ch : keys) {
+        withCrLf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+        withCr += ch == '\n' ? '\r' : ch;
+    }
+    ScratchDir reference;
+    reference.addProgramFile();
+    ASSERT_EQ(runSim(reference.path, keys, {"--time", "2000"}).status, 0);
+    for (const std::string& variant : {withCrLf, withCr}) {
+        ScratchDir dir;
+        dir.addProgramFile();
+        const SimRun run = runSim(dir.path, variant, {"--time", "2000"});
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(fileText(dir.path / "trace.jsonl"), fileText(reference.path / "trace.jsonl"));
+        EXPECT_EQ(fileBytes(dir.path / "players.dat"), fileBytes(reference.path / "players.dat"));
+    }
+}
+
 }  // namespace
 }  // namespace hoofbeat::test

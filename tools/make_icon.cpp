@@ -1,6 +1,7 @@
 // Writes the game's icon, the horse figure on a black square, for the
 // desktop: make_icon FILE.png SIZE draws it at SIZE pixels, make_icon FILE.svg
-// as a scalable picture of the figure's own pixels.
+// as a scalable picture of the figure's own pixels, and make_icon FILE.ico
+// SIZE a Windows icon holding the PNG picture.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -32,6 +33,26 @@ std::uint32_t crc32(const std::vector<std::uint8_t>& bytes, std::size_t from) {
 
 void putBig(std::vector<std::uint8_t>& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void putLittle(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// An icon file of one image, which Windows takes as a whole PNG.
+std::string icoHolding(const std::string& png, int size) {
+    std::vector<std::uint8_t> ico;
+    putLittle(ico, 0, 2);
+    putLittle(ico, 1, 2);                                                         // an icon
+    putLittle(ico, 1, 2);                                                         // of one image
+    const std::uint8_t side = size >= 256 ? 0 : static_cast<std::uint8_t>(size);  // 0 stands for 256
+    ico.insert(ico.end(), {side, side, 0, 0});
+    putLittle(ico, 1, 2);   // colour planes
+    putLittle(ico, 32, 2);  // bits a pixel
+    putLittle(ico, static_cast<std::uint32_t>(png.size()), 4);
+    putLittle(ico, 6 + 16, 4);  // the image follows this one entry
+    ico.insert(ico.end(), png.begin(), png.end());
+    return {ico.begin(), ico.end()};
 }
 
 void chunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data) {
@@ -125,7 +146,7 @@ int main(int argc, char** argv) {
     const std::string file = argc >= 2 ? argv[1] : "";
     const bool scalable = file.size() > 4 && file.substr(file.size() - 4) == ".svg";
     if (argc != (scalable ? 2 : 3)) {
-        std::cerr << "usage: make_icon FILE.png SIZE | make_icon FILE.svg\n";
+        std::cerr << "usage: make_icon FILE.png SIZE | make_icon FILE.ico SIZE | make_icon FILE.svg\n";
         return 2;
     }
     const int size = scalable ? 0 : std::atoi(argv[2]);
@@ -133,7 +154,9 @@ int main(int argc, char** argv) {
         std::cerr << "make_icon: bad size: " << argv[2] << '\n';
         return 2;
     }
-    const std::string picture = scalable ? svgPicture() : pngPicture(size);
+    const std::string picture = scalable                 ? svgPicture()
+                                : file.ends_with(".ico") ? icoHolding(pngPicture(size), size)
+                                                         : pngPicture(size);
     std::ofstream out(file, std::ios::binary);
     out.write(picture.data(), static_cast<std::streamsize>(picture.size()));
     if (!out) {

@@ -2,20 +2,13 @@
 #include <filesystem>
 
 #include "core/game.h"
+#include "machine/program_file.h"
 #include "machine/safe_files.h"
 #include "ui/screen.h"
 
 namespace hoofbeat {
 
 namespace {
-
-#ifdef _WIN32
-constexpr char pathSeparator = '\\';
-constexpr std::string_view programFileName = "hoofbeat.exe";
-#else
-constexpr char pathSeparator = '/';
-constexpr std::string_view programFileName = "hoofbeat";
-#endif
 
 // The game finds its directory by its own program file; until the file opens
 // the player is asked where the game lives.

@@ -1,13 +1,10 @@
 #include "host/data_files.h"
 
-#include <stdlib.h>
-
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <span>
 #include <system_error>
 
+#include "machine/program_file.h"
 #include "machine/safe_files.h"
 
 namespace hoofbeat {
@@ -83,15 +80,12 @@ ScratchFolder::~ScratchFolder() {
 }
 
 bool ScratchFolder::enter(const DataFiles& files, std::string& problem) {
-    std::error_code error;
-    std::string pattern = (std::filesystem::temp_directory_path(error) / "hoofbeat-replay-XXXXXX").string();
-    if (error || ::mkdtemp(pattern.data()) == nullptr) {
-        problem = "cannot make a scratch folder: " + (error ? error.message() : std::strerror(errno));
-        return false;
-    }
-    path_ = pattern;
-    std::ofstream(path_ / "hoofbeat") << "the game's own files are elsewhere\n";
+    const std::string made = makeScratchFolder("hoofbeat-replay-", problem);
+    if (made.empty()) return false;
+    path_ = made;
+    std::ofstream(path_ / programFileName) << "the game's own files are elsewhere\n";
     if (!writeDataFiles(path_, files, problem)) return false;
+    std::error_code error;
     std::filesystem::current_path(path_, error);
     if (error) problem = "cannot enter the scratch folder: " + error.message();
     return !error;

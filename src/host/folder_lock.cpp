@@ -10,16 +10,21 @@
 
 namespace hoofbeat {
 
-FolderLock::~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);
-}
+// An open descriptor of the folder, with flock's lock on it.
+struct FolderLock::Held {
+    int fd;
+    ~Held() { ::close(fd); }
+};
+
+FolderLock::FolderLock() = default;
+FolderLock::~FolderLock() = default;
 
 std::optional<std::string> FolderLock::take() {
     // The folder itself is locked, so nothing is left in it.
     const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        fd_ = fd;
+        held_.reset(new Held{fd});
         return std::nullopt;
     }
     const int error = errno;

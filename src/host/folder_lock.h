@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -9,7 +10,7 @@ namespace hoofbeat {
 // stale lock outlives a crash.
 class FolderLock {
 public:
-    FolderLock() = default;
+    FolderLock();
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
@@ -21,7 +22,9 @@ public:
     std::optional<std::string> take();
 
 private:
-    int fd_ = -1;
+    // What the system holds for the lock; each system's file says what it is.
+    struct Held;
+    std::unique_ptr<Held> held_;
 };
 
 }  // namespace hoofbeat

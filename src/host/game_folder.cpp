@@ -1,8 +1,10 @@
 #include "host/game_folder.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <system_error>
+
+#include "host/system_folders.h"
+#include "machine/program_file.h"
 
 namespace hoofbeat {
 
@@ -14,32 +16,24 @@ bool installed(const std::filesystem::path& programFolder) {
                                             error);
 }
 
-// The file the game looks for in its folder at start-up.
-constexpr const char* probeFile = "hoofbeat";
-
 }  // namespace
 
-std::filesystem::path gameFolderFor(const std::filesystem::path& programFolder, const char* dataHome,
-                                    const char* home) {
-    if (!installed(programFolder)) return programFolder;
-    if (dataHome != nullptr && std::filesystem::path(dataHome).is_absolute())
-        return std::filesystem::path(dataHome) / "hoofbeat";
-    if (home == nullptr || *home == '\0') return {};
-    return std::filesystem::path(home) / ".local" / "share" / "hoofbeat";
+std::filesystem::path gameFolderFor(const std::filesystem::path& programFolder,
+                                    const std::filesystem::path& playersFolder) {
+    return installed(programFolder) ? playersFolder : programFolder;
 }
 
 std::string changeToGameFolder() {
     std::error_code error;
-    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
+    const std::filesystem::path program = runningProgram(error);
     if (error || !program.has_parent_path()) return "cannot find the program's folder: " + error.message();
     const std::filesystem::path programFolder = program.parent_path();
-    const std::filesystem::path folder =
-        gameFolderFor(programFolder, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    if (folder.empty()) return "no HOME folder to keep the game's files in";
+    const std::filesystem::path folder = gameFolderFor(programFolder, playersFolder(environmentPath));
+    if (folder.empty()) return "no folder of the player's to keep the game's files in";
     if (folder != programFolder) {
         std::filesystem::create_directories(folder, error);
         if (error) return "cannot make " + folder.string() + ": " + error.message();
-        if (!std::filesystem::exists(folder / probeFile, error)) std::ofstream(folder / probeFile).close();
+        if (!std::filesystem::exists(folder / programFileName, error)) std::ofstream(folder / programFileName).close();
     }
     std::filesystem::current_path(folder, error);
     if (error) return "cannot enter " + folder.string() + ": " + error.message();

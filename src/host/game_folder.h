@@ -6,12 +6,12 @@ namespace hoofbeat {
 
 // Where the game keeps horses.dat, players.dat and printer.txt. A program
 // that stands in an installed tree (its folder's ../share/applications holds
-// hoofbeat.desktop, as `cmake --install` and the package put it) keeps them
-// in the player's data folder, $XDG_DATA_HOME/hoofbeat or, without that
-// variable (or with a relative one), ~/.local/share/hoofbeat. Anywhere else,
-// the build folder included, they stay beside the program. Empty when the
-// folder cannot be told (no HOME).
-std::filesystem::path gameFolderFor(const std::filesystem::path& programFolder, const char* dataHome, const char* home);
+// hoofbeat.desktop, as `cmake --install`, the package and the Windows
+// installer put it) keeps them in the player's folder (`playersFolder` in
+// host/system_folders.h). Anywhere else, the build folder included, they stay
+// beside the program. Empty when the player's folder cannot be told.
+std::filesystem::path gameFolderFor(const std::filesystem::path& programFolder,
+                                    const std::filesystem::path& playersFolder);
 
 // Makes the game folder the current one. An installed game's folder is made
 // when missing, with the program file the game probes for at start-up.

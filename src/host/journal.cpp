@@ -224,7 +224,10 @@ JournalReading readJournal(std::string_view text) {
     std::vector<std::string_view> lines;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t feed = text.find('\n', start);
-        lines.push_back(text.substr(start, feed - start));
+        std::string_view line = text.substr(start, feed - start);
+        // A journal saved again by a Windows editor ends its lines with CR LF.
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        lines.push_back(line);
         start = feed + 1;
     }
 

@@ -1,7 +1,5 @@
 #include "host/journal_file.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -53,10 +51,13 @@ void JournalFile::begin(bool setAsideOld) {
     // replaced by a complete one.
     std::filesystem::path fresh = path_;
     fresh += ".new";
-    // Made anew, never written through whatever stands under that name.
+    // Made anew, never written through whatever stands under that name, and
+    // open so that it can be renamed to its name below.
     std::error_code ignored;
     std::filesystem::remove(fresh, ignored);
-    file_ = std::fopen(fresh.string().c_str(), "wbx");
+    FileHandle made = createNewFile(fresh.string());
+    if (made.isOpen()) file_ = fdopen(made.fd(), "wb");
+    if (file_ != nullptr) made.release();
     if (file_ == nullptr || !write(kept_)) return fail(std::strerror(errno));
     kept_.clear();
     std::error_code error;
@@ -71,7 +72,7 @@ void JournalFile::begin(bool setAsideOld) {
 
 bool JournalFile::write(std::string_view lines) {
     if (std::fwrite(lines.data(), 1, lines.size(), file_) != lines.size() || std::fflush(file_) != 0) return false;
-    return !durable_ || ::fdatasync(::fileno(file_)) == 0;
+    return !durable_ || syncFile(fileno(file_));
 }
 
 void JournalFile::fail(const std::string& why) {

@@ -7,18 +7,17 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "machine/temp_names.h"
+
 namespace hoofbeat {
 
 namespace {
-
-// Temporary files are "hoofbeat-" and six letters or digits, then ".tmp".
-constexpr std::string_view tempPrefix = "hoofbeat-";
-constexpr std::string_view tempSuffix = ".tmp";
-constexpr std::size_t tempLetters = 6;
 
 std::string kindOf(mode_t mode) {
     if (S_ISDIR(mode)) return "is a folder, not a file";
@@ -26,16 +25,6 @@ std::string kindOf(mode_t mode) {
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file";
     if (S_ISSOCK(mode)) return "is a socket, not a file";
     return "is not a regular file";
-}
-
-bool isTempName(std::string_view name) {
-    if (name.size() != tempPrefix.size() + tempLetters + tempSuffix.size()) return false;
-    if (!name.starts_with(tempPrefix) || !name.ends_with(tempSuffix)) return false;
-    for (char ch : name.substr(tempPrefix.size(), tempLetters)) {
-        const bool letterOrDigit = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
-        if (!letterOrDigit) return false;
-    }
-    return true;
 }
 
 std::string folderOf(const std::string& path) {
@@ -72,22 +61,6 @@ bool syncFolder(const std::string& folder) {
 }
 
 }  // namespace
-
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
-    if (this != &other) {
-        close();
-        fd_ = other.release();
-    }
-    return *this;
-}
-
-FileHandle::~FileHandle() { close(); }
-
-int FileHandle::release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-}
 
 bool FileHandle::close() {
     if (fd_ < 0) return true;
@@ -224,6 +197,34 @@ std::string notReplaceableReason(const std::string& path) {
         return "cannot be replaced: it is another user's file in a folder where only its owner may replace it";
     return {};
 }
+
+FileHandle createNewFile(const std::string& path) {
+    return FileHandle(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+}
+
+bool syncFile(int fd) { return ::fdatasync(fd) == 0; }
+
+bool appendToRegularFile(const std::string& path, std::string_view bytes) {
+    if (!notRegularReason(path).empty()) return false;
+    FileHandle out(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    struct stat status {};
+    if (!out.isOpen() || ::fstat(out.fd(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    const bool written = ::write(out.fd(), bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    return out.close() && written;
+}
+
+std::string makeScratchFolder(std::string_view prefix, std::string& problem) {
+    std::error_code error;
+    std::string pattern = (std::filesystem::temp_directory_path(error) / prefix).string() + "XXXXXX";
+    if (error || ::mkdtemp(pattern.data()) == nullptr) {
+        problem = "cannot make a scratch folder: " + (error ? error.message() : std::strerror(errno));
+        return {};
+    }
+    return pattern;
+}
+
+// POSIX streams never change line ends.
+void standardStreamsAsBytes() {}
 
 void removeLeftoverTempFiles(const std::string& folder) {
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());

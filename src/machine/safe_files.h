@@ -4,6 +4,7 @@
 // or gets written through, and a replaced file is never seen half written.
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace hoofbeat {
 
@@ -66,6 +67,26 @@ std::string checkFolderWritable(const std::string& folder, std::size_t room);
 // player wants it kept), or another user's in a folder that lets only a
 // file's owner replace it. A missing file is no obstacle.
 std::string notReplaceableReason(const std::string& path);
+
+// Makes a new file of that name, never opening one that stands there, for
+// writing; it can be renamed or removed while open. Not open on failure
+// (errno says why).
+FileHandle createNewFile(const std::string& path);
+
+// Makes what was written to fd durable; false when that failed.
+bool syncFile(int fd);
+
+// Adds bytes at the end of path, made when missing. Anything but a regular
+// file (a FIFO, a device) is never opened or waited on: false then, and
+// when the write failed.
+bool appendToRegularFile(const std::string& path, std::string_view bytes);
+
+// A new folder under the system's temporary folder that only this user may
+// use, named prefix and some letters. Empty on failure, with why in problem.
+std::string makeScratchFolder(std::string_view prefix, std::string& problem);
+
+// Standard input and output pass bytes as they are, line ends included.
+void standardStreamsAsBytes();
 
 // Removes the temporary files an earlier run left in folder when it was
 // stopped halfway: only regular files named as this game names them and

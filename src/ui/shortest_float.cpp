@@ -1,12 +1,15 @@
 #include "ui/shortest_float.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace hoofbeat {
 namespace {
@@ -37,14 +40,146 @@ bool quickNearest(std::uint64_t mantissa, long long exponent, float& value) {
 #endif
 }
 
-// Texts read here hold digits, "e" and a sign only, so no locale changes
-// how they are read.
+// A whole number of any size, in 32-bit limbs from the lowest.
+using Big = std::vector<std::uint32_t>;
+
+void multiplyAdd(Big& n, std::uint32_t factor, std::uint32_t addend) {
+    std::uint64_t carry = addend;
+    for (std::uint32_t& limb : n) {
+        carry += std::uint64_t{limb} * factor;
+        limb = static_cast<std::uint32_t>(carry);
+        carry >>= 32;
+    }
+    if (carry != 0) n.push_back(static_cast<std::uint32_t>(carry));
+}
+
+void multiplyByPowerOfTen(Big& n, long long power) {
+    for (; power >= 9; power -= 9) multiplyAdd(n, 1000000000u, 0);
+    for (; power > 0; --power) multiplyAdd(n, 10, 0);
+}
+
+void shiftLeft(Big& n, long long bits) {
+    n.insert(n.begin(), static_cast<std::size_t>(bits / 32), 0);
+    const int within = static_cast<int>(bits % 32);
+    if (within == 0) return;
+    std::uint32_t carry = 0;
+    for (std::uint32_t& limb : n) {
+        const std::uint32_t next = limb >> (32 - within);
+        limb = limb << within | carry;
+        carry = next;
+    }
+    if (carry != 0) n.push_back(carry);
+}
+
+void trim(Big& n) {
+    while (!n.empty() && n.back() == 0) n.pop_back();
+}
+
+long long bitLength(const Big& n) {
+    return n.empty() ? 0 : static_cast<long long>(n.size() - 1) * 32 + std::bit_width(n.back());
+}
+
+int compare(const Big& a, const Big& b) {
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    for (std::size_t i = a.size(); i-- > 0;) {
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+    }
+    return 0;
+}
+
+// a -= b, for a >= b.
+void subtract(Big& a, const Big& b) {
+    std::int64_t borrow = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        std::int64_t difference = std::int64_t{a[i]} - borrow - (i < b.size() ? std::int64_t{b[i]} : 0);
+        borrow = difference < 0 ? 1 : 0;
+        a[i] = static_cast<std::uint32_t>(difference + (borrow << 32));
+    }
+    trim(a);
+}
+
+// Above this a decimal is beyond every float; at or below the other below
+// half the smallest one: decimals of n significant digits x 10^e lie
+// between 10^(n+e-1) and 10^(n+e).
+constexpr long long beyondRange = 39;
+constexpr long long belowRange = -46;
+constexpr int floatBits = 24;
+constexpr int lowestExponent = -126;
+constexpr int highestExponent = 127;
+
+// The float nearest to digits x 10^exponent, halfway to even, read exactly
+// in whole numbers: the C library's strtof rounds some small numbers wrongly.
+float exactNearest(std::string_view digits, long long exponent) {
+    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+    while (!digits.empty() && digits.back() == '0') {
+        digits.remove_suffix(1);
+        ++exponent;
+    }
+    if (digits.empty()) return 0.0f;
+    const auto length = static_cast<long long>(digits.size());
+    if (exponent > beyondRange - length) return HUGE_VALF;
+    if (exponent <= belowRange - length) return 0.0f;
+
+    // The value is numerator / denominator.
+    Big numerator;
+    for (char digit : digits) multiplyAdd(numerator, 10, static_cast<std::uint32_t>(digit - '0'));
+    Big denominator{1};
+    if (exponent >= 0) {
+        multiplyByPowerOfTen(numerator, exponent);
+    } else {
+        multiplyByPowerOfTen(denominator, -exponent);
+    }
+    // 2^binary <= value < 2^(binary + 1).
+    long long binary = bitLength(numerator) - bitLength(denominator);
+    Big scaled = denominator;
+    if (binary >= 0) {
+        shiftLeft(scaled, binary);
+        if (compare(numerator, scaled) < 0) --binary;
+    } else {
+        Big raised = numerator;
+        shiftLeft(raised, -binary);
+        if (compare(raised, denominator) < 0) --binary;
+    }
+    // The float's 24 bits: quotient = value x 2^shift, below 2^24.
+    const long long floatExponent = std::max<long long>(binary, lowestExponent);
+    const long long shift = floatBits - 1 - floatExponent;
+    Big remainder = numerator;
+    Big divisor = denominator;
+    if (shift >= 0) {
+        shiftLeft(remainder, shift);
+    } else {
+        shiftLeft(divisor, -shift);
+    }
+    std::uint32_t quotient = 0;
+    for (int bit = floatBits - 1; bit >= 0; --bit) {
+        Big part = divisor;
+        shiftLeft(part, bit);
+        if (compare(remainder, part) >= 0) {
+            subtract(remainder, part);
+            quotient |= std::uint32_t{1} << bit;
+        }
+    }
+    shiftLeft(remainder, 1);
+    const int half = compare(remainder, divisor);
+    if (half > 0 || (half == 0 && (quotient & 1u) != 0)) ++quotient;
+    long long biased = floatExponent;
+    if (quotient == std::uint32_t{1} << floatBits) {
+        quotient >>= 1;
+        ++biased;
+    }
+    if (biased > highestExponent) return HUGE_VALF;
+    // Below 2^23 the quotient is a subnormal's bits as they stand.
+    constexpr std::uint32_t hiddenBit = std::uint32_t{1} << (floatBits - 1);
+    const std::uint32_t bits =
+        quotient < hiddenBit ? quotient
+                             : static_cast<std::uint32_t>(biased + highestExponent) << 23 | (quotient - hiddenBit);
+    return std::bit_cast<float>(bits);
+}
+
 bool readsBackAs(const Candidate& c, float v) {
     float quick = 0;
     if (quickNearest(c.mantissa, c.exponent, quick)) return quick == v;
-    char text[48];
-    std::snprintf(text, sizeof text, "%llue%d", static_cast<unsigned long long>(c.mantissa), c.exponent);
-    return std::strtof(text, nullptr) == v;
+    return exactNearest(std::to_string(c.mantissa), c.exponent) == v;
 }
 
 // Below 2^24 a whole float is one of consecutive integers no more than 1
@@ -153,8 +288,7 @@ float nearestFloat(const std::string& digits, long long exponent) {
         float quick = 0;
         if (quickNearest(mantissa, exponent, quick)) return quick;
     }
-    const std::string text = digits + "e" + std::to_string(exponent);
-    return std::strtof(text.c_str(), nullptr);
+    return exactNearest(digits, exponent);
 }
 
 }  // namespace hoofbeat

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "host/system_folders.h"
 #include "virtual_game.h"
 
 namespace hoofbeat {
@@ -35,7 +36,13 @@ TEST(GameFolder, BesideTheProgramUnlessItIsInstalledThenInThePlayersDataFolder) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program.string() + " " + (c.dataHome ? c.dataHome : "-") + " " + (c.home ? c.home : "-"));
-        EXPECT_EQ(gameFolderFor(c.program, c.dataHome, c.home), c.folder);
+        const Environment environment = [&c](const char* name) {
+            const char* value = std::string_view(name) == "XDG_DATA_HOME" ? c.dataHome
+                                : std::string_view(name) == "HOME"        ? c.home
+                                                                          : nullptr;
+            return value == nullptr ? std::filesystem::path() : std::filesystem::path(value);
+        };
+        EXPECT_EQ(gameFolderFor(c.program, playersFolder(environment)), c.folder);
     }
 }
 

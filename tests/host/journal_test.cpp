@@ -44,7 +44,14 @@ Written journalOfEveryKind(const DataFiles& files) {
     return w;
 }
 
-TEST(JournalFormat, EveryEntryReadsBackAsWritten) {
+// The text with CR LF line ends, as a Windows editor saves it again.
+std::string withCrLf(const std::string& text) {
+    std::string out;
+    for (char ch : text) out += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    return out;
+}
+
+TEST(JournalFormat, EveryEntryReadsBackAsWrittenWithEitherLineEnd) {
     const DataFiles cases[] = {
         {},                                     // both files missing
         {everyByte(), std::string()},           // every byte value; an empty file is not a missing one
@@ -53,10 +60,12 @@ TEST(JournalFormat, EveryEntryReadsBackAsWritten) {
     };
     for (const DataFiles& files : cases) {
         const Written w = journalOfEveryKind(files);
-        const JournalReading reading = readJournal(w.text);
-        ASSERT_TRUE(reading.journal) << reading.problem;
-        EXPECT_FALSE(reading.lastLineCut);
-        EXPECT_EQ(*reading.journal, w.journal);
+        for (const std::string& text : {w.text, withCrLf(w.text)}) {
+            const JournalReading reading = readJournal(text);
+            ASSERT_TRUE(reading.journal) << reading.problem;
+            EXPECT_FALSE(reading.lastLineCut);
+            EXPECT_EQ(*reading.journal, w.journal);
+        }
     }
     EXPECT_EQ(journalHeader({std::string("abc"), std::nullopt}, "01-02-2003"),
               "HOOFBEAT JOURNAL 2\nhorses.dat 3 1a47e90b YWJj\nplayers.dat missing\ndate 01-02-2003\n");
@@ -159,7 +168,7 @@ TEST(JournalFormat, TheScreenCheckSeesEveryCellTheCursorAndTheMode) {
 TEST(JournalFile, LinesWaitForTheBeginningThenAreInTheFileAtOnce) {
     test::ScratchDir dir;
     const auto path = dir.path / "journal.hbj";
-    std::ofstream(path) << "the last game\n";
+    std::ofstream(path, std::ios::binary) << "the last game\n";
     std::ofstream(dir.path / "journal.hbj.1") << "an older game\n";
     {
         JournalFile file(path, false);
@@ -319,7 +328,7 @@ TEST(ResumingBackend, ReplaysOnItsOwnClockThenHandsTheGameAndTheMusicStillToCome
 TEST(JournallingBackend, WritesWhatFixesTheGameAsItComesAndBeginsAtTheFirstKey) {
     test::ScratchDir dir;
     const auto path = dir.path / "journal.hbj";
-    std::ofstream(path) << "the last game\n";
+    std::ofstream(path, std::ios::binary) << "the last game\n";
     VirtualMachineSetup setup;
     setup.timeOfDay = 600;
     setup.date = "05-06-2007";

@@ -1,8 +1,4 @@
 #pragma once
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
 
 namespace hoofbeat {
 
@@ -11,21 +7,8 @@ namespace hoofbeat {
 // tells the player once, in one line, instead.
 class QuietStandardError {
 public:
-    QuietStandardError() : saved_(dup(STDERR_FILENO)) {
-        std::fflush(stderr);
-        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (null >= 0) {
-            dup2(null, STDERR_FILENO);
-            close(null);
-        }
-    }
-    ~QuietStandardError() {
-        std::fflush(stderr);
-        if (saved_ >= 0) {
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-        }
-    }
+    QuietStandardError();
+    ~QuietStandardError();
     QuietStandardError(const QuietStandardError&) = delete;
     QuietStandardError& operator=(const QuietStandardError&) = delete;
 

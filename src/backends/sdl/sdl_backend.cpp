@@ -5,19 +5,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <thread>
 
-#include "host/key_decoding.h"
-#include "host/local_time.h"
-#include "host/printer_file.h"
 #include "backends/sdl/quiet_standard_error.h"
+#include "backends/sdl/quit_signals.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_events.h"
 #include "backends/sdl/sdl_window.h"
+#include "host/key_decoding.h"
+#include "host/local_time.h"
+#include "host/printer_file.h"
 
 namespace hoofbeat {
 
@@ -35,44 +35,6 @@ constexpr double shareOfWhatIsLeft = 0.9;
 constexpr const char* printerFile = "printer.txt";
 
 bool cursorPhaseLit() { return std::fmod(wallSeconds(), 2 * cursorBlinkSeconds) < cursorBlinkSeconds; }
-
-// SDL turns an interrupt or a request to terminate into SDL_QUIT; which of
-// them came decides the status the program ends with.
-volatile std::sig_atomic_t caughtSignal = 0;
-struct sigaction sdlInterrupt {
-}, sdlTerminate{};
-
-void noteSignal(int signal) {
-    caughtSignal = signal;
-    const struct sigaction& sdl = signal == SIGINT ? sdlInterrupt : sdlTerminate;
-    if (sdl.sa_handler == SIG_IGN) return;
-    if (sdl.sa_handler != SIG_DFL && sdl.sa_handler != nullptr) {
-        sdl.sa_handler(signal);
-        return;
-    }
-    // SDL was told to keep out of signals: the signal ends the program as it would have.
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
-void watchSignals() {
-    struct sigaction ours {};
-    ours.sa_handler = &noteSignal;
-    sigemptyset(&ours.sa_mask);
-    sigaction(SIGINT, &ours, &sdlInterrupt);
-    sigaction(SIGTERM, &ours, &sdlTerminate);
-}
-
-int quitStatus() {
-    switch (caughtSignal) {
-        case SIGINT:
-            return interruptedStatus;
-        case SIGTERM:
-            return terminatedStatus;
-        default:
-            return closedStatus;
-    }
-}
 
 // SDL's drivers that show nothing on a desktop.
 bool standInVideoDriver(const char* name) {

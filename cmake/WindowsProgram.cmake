@@ -1,0 +1,21 @@
+# hoofbeat.exe as Windows wants a desktop program: no console window, the
+# game's horse as its icon, SDL2.dll beside it, and the file that marks an
+# installed tree (game_folder.h) for the installer to take.
+set(icon_size 64)
+add_executable(make_icon tools/make_icon.cpp)
+target_link_libraries(make_icon PRIVATE hoofbeat_game)
+# make_icon is a Windows program too: CMake runs it under the preset's
+# emulator, Wine.
+add_custom_command(OUTPUT hoofbeat.ico COMMAND make_icon hoofbeat.ico ${icon_size} DEPENDS make_icon
+                   COMMENT "Drawing the icon")
+configure_file(packaging/windows/hoofbeat.rc.in hoofbeat.rc @ONLY)
+configure_file(packaging/windows/hoofbeat.manifest hoofbeat.manifest COPYONLY)
+set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/hoofbeat.rc PROPERTIES OBJECT_DEPENDS
+                            "${CMAKE_CURRENT_BINARY_DIR}/hoofbeat.ico;${CMAKE_CURRENT_BINARY_DIR}/hoofbeat.manifest")
+target_sources(hoofbeat PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/hoofbeat.rc)
+set_target_properties(hoofbeat PROPERTIES WIN32_EXECUTABLE TRUE)
+add_custom_command(TARGET hoofbeat POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different
+                   $<TARGET_FILE:SDL2::SDL2> $<TARGET_FILE_DIR:hoofbeat>)
+
+# The installer's script, with the version; scripts/windows.sh runs makensis on it.
+configure_file(packaging/windows/hoofbeat.nsi.in hoofbeat.nsi @ONLY)

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Cross-builds HOOFBEAT for 64-bit Windows into build/windows/:
+#   sdl2/      SDL2 built from Debian's own source package (kept between runs)
+#   googletest/  GoogleTest from Debian's googletest sources (kept likewise)
+#   game/      hoofbeat.exe, hoofbeat-sim.exe and the tests, with SDL2.dll
+#   HOOFBEAT-<version>-setup.exe   the installer
+#   bash scripts/windows.sh
+# Wine runs the programs the build itself needs, in a prefix of its own
+# under build/windows.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh windows
+root=$PWD
+out=$root/build/windows
+mkdir -p "$out"
+export WINEPREFIX=$out/wine-build WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+toolchain=$root/cmake/WindowsToolchain.cmake
+
+# SDL2's source, fetched through an apt configuration of its own: the
+# system's package sources are left as they are.
+if [ ! -f "$out/sdl2/lib/cmake/SDL2/SDL2Config.cmake" ]; then
+    apt_dir=$out/apt
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts"
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian $codename main" \
+        >"$apt_dir/sources.list"
+    apt=(apt-get -qq -o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
+        -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
+    [ "$(id -u)" = 0 ] && apt+=(-o APT::Sandbox::User=root)
+    "${apt[@]}" update
+    rm -rf "$out/sdl2-source" && mkdir "$out/sdl2-source"
+    (cd "$out/sdl2-source" && "${apt[@]}" source libsdl2 >/dev/null)
+    source_dir=$(find "$out/sdl2-source" -mindepth 1 -maxdepth 1 -type d -name 'libsdl2-*' | head -n 1)
+    echo "Building SDL2 for Windows from $(basename "$source_dir")"
+    cmake -S "$source_dir" -B "$out/sdl2-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF \
+        -DCMAKE_INSTALL_PREFIX="$out/sdl2" >"$out/sdl2-configure.log"
+    cmake --build "$out/sdl2-build" >"$out/sdl2-build.log"
+    cmake --install "$out/sdl2-build" >/dev/null
+    rm -rf "$out/sdl2-build" "$out/sdl2-source"
+fi
+
+# GoogleTest for the tests' Windows build, from the sources Debian installs.
+if [ ! -f "$out/googletest/lib/cmake/GTest/GTestConfig.cmake" ]; then
+    echo "Building GoogleTest for Windows"
+    cmake -S /usr/src/googletest -B "$out/googletest-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$out/googletest" \
+        >"$out/googletest-configure.log"
+    cmake --build "$out/googletest-build" >"$out/googletest-build.log"
+    cmake --install "$out/googletest-build" >/dev/null
+    rm -rf "$out/googletest-build"
+fi
+
+# The game.
+cache=$out/game/CMakeCache.txt
+if [ -f "$cache" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$cache"; then rm -rf "$out/game"; fi
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+
+# The installer, from the programs as built.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$cache")
+stage=$out/installer
+rm -rf "$stage" && mkdir -p "$stage"
+cp "$out/game/hoofbeat.exe" "$out/game/SDL2.dll" "$out/game/hoofbeat.ico" packaging/hoofbeat.desktop README.md \
+    "$stage/"
+makensis -V2 -DSOURCE="$stage" -DOUTPUT="$out/HOOFBEAT-$version-setup.exe" "$out/game/hoofbeat.nsi"
+echo "Built $out/HOOFBEAT-$version-setup.exe"

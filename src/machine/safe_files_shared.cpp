@@ -1,0 +1,33 @@
+// What the POSIX and Windows forms of safe_files share.
+#include "machine/safe_files.h"
+#include "machine/temp_names.h"
+
+namespace hoofbeat {
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+FileHandle::~FileHandle() { close(); }
+
+int FileHandle::release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+bool isTempName(std::string_view name) {
+    if (name.size() != tempPrefix.size() + tempLetters + tempSuffix.size()) return false;
+    if (!name.starts_with(tempPrefix) || !name.ends_with(tempSuffix)) return false;
+    for (char ch : name.substr(tempPrefix.size(), tempLetters)) {
+        const bool letterOrDigit = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+        if (!letterOrDigit) return false;
+    }
+    return true;
+}
+
+}  // namespace hoofbeat

@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# The Windows build, tested here under Wine, in a Wine prefix of its own that
+# is thrown away at the end:
+#   1. the cross-build (scripts/windows.sh);
+#   2. the portable tests (hoofbeat_portable_tests.exe);
+#   3. whole cards played by hoofbeat-sim.exe and by the Linux hoofbeat-sim
+#      with the same keys and time, traces and files compared byte for byte;
+#      the comparison is shown to fail on a difference planted in a copy;
+#   4. the installer run silently, the installed game started on a virtual
+#      display of its own to its first screen, and the uninstaller run.
+#   bash tests/windows-test.sh LINUX_BUILD_DIR     (e.g. build/ci)
+# PLANT=1 plants a difference in the real comparison, which must then fail.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+linux_sim=$(cd "${1:?usage: tests/windows-test.sh LINUX_BUILD_DIR}" && pwd)/hoofbeat-sim
+[ -x "$linux_sim" ] || { echo "windows-test: no $linux_sim" >&2; exit 2; }
+start=$SECONDS
+bash "$root/scripts/windows.sh"
+out=$root/build/windows
+game=$out/game
+setup=$(ls "$out"/HOOFBEAT-*-setup.exe)
+
+work=$(mktemp -d "$out/test-XXXXXX")
+xvfb_pid=""
+game_pid=""
+export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+    wineserver -k 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+step() { echo "windows-test: $* ($((SECONDS - start)) s)"; }
+fail() {
+    echo "windows-test: FAILED: $*" >&2
+    exit 1
+}
+wineboot --init >/dev/null 2>&1
+wineserver -w
+
+step "the portable tests under Wine"
+(cd "$work" && wine "$game/tests/hoofbeat_portable_tests.exe" --gtest_brief=1) >"$work/tests.log" 2>&1 ||
+    { cat "$work/tests.log"; fail "portable tests"; }
+grep -E '^\[  PASSED  \]' "$work/tests.log"
+
+step "whole cards: hoofbeat-sim.exe against the Linux hoofbeat-sim"
+# name | key variant (bench/whole-card-keys.sh) | races players | options
+cards=(
+    "r10p10-c-view||10 10|--time 1234.5 --journal journal.hbj --transcript transcript.txt"
+    "r10p10-h-printed|DISPLAY=h FORM=p1 RECORD=y|10 10|--time 0"
+    "r1p10-h-view|DISPLAY=h|1 10|--time 50000 --date 02-29-2000 --frames frames"
+    "r2p10-c-printer-fails|FORM=p2 RECORD=y RECORD_RESTARTS=2|2 10|--printer-fail 20,80,136"
+    "r3p4-c-printed-frames|FORM=p1 RECORD=y|3 4|--time 3600 --frames frames"
+)
+play() {  # SIDE SIM...
+    local side=$1 name variant size options
+    shift
+    for card in "${cards[@]}"; do
+        IFS='|' read -r name variant size options <<<"$card"
+        local dir=$work/$side/$name
+        mkdir -p "$dir"
+        touch "$dir/hoofbeat" "$dir/hoofbeat.exe"
+        # shellcheck disable=SC2086
+        env $variant bash "$root/bench/whole-card-keys.sh" $size >"$dir/keys"
+        local status=0
+        # shellcheck disable=SC2086
+        (cd "$dir" && "$@" --keys keys $options >trace.jsonl 2>stderr.txt) || status=$?
+        echo "$status" >"$dir/status"
+        rm "$dir/keys"
+    done
+}
+play linux "$linux_sim"
+cp "$game/hoofbeat-sim.exe" "$work/hoofbeat-sim.exe"
+play windows wine "$work/hoofbeat-sim.exe"
+wineserver -w
+
+# Every file of every card the same, byte for byte; one line a card.
+compare() {  # LINUX_SIDE WINDOWS_SIDE
+    local differ=0 name
+    for card in "${cards[@]}"; do
+        name=${card%%|*}
+        local a=$work/$1/$name b=$work/$2/$name
+        if diff -r "$a" "$b" >/dev/null; then
+            printf '  same       %-26s %s\n' "$name" "$(cd "$a" && find . -type f | wc -l) files, trace $(wc -c <"$a/trace.jsonl") bytes, exit $(cat "$a/status")"
+        else
+            printf '  DIFFERENT  %-26s %s\n' "$name" "$(diff -rq "$a" "$b" | sed 's|'"$work"'/||g' | tr '\n' ' ')"
+            differ=1
+        fi
+    done
+    return "$differ"
+}
+for card in "${cards[@]}"; do
+    name=${card%%|*}
+    grep -q '"ev":"beep"' "$work/linux/$name/trace.jsonl" && fail "$name: the keys are out of step with the game"
+    [ "$(cat "$work/linux/$name/status")" = 0 ] || fail "$name: the Linux run did not end normally"
+done
+# A difference of one byte, planted in a copy, is caught.
+cp -r "$work/windows" "$work/planted"
+printf 'x' | dd of="$work/planted/${cards[0]%%|*}/players.dat" bs=1 seek=40 conv=notrunc status=none
+if compare linux planted >/dev/null; then fail "the comparison missed a planted difference"; fi
+echo "  a difference planted in a copy of players.dat is caught"
+if [ "${PLANT:-0}" = 1 ]; then
+    printf 'x' | dd of="$work/windows/${cards[0]%%|*}/trace.jsonl" bs=1 seek=100 conv=notrunc status=none
+fi
+compare linux windows || fail "hoofbeat-sim.exe plays differently from the Linux hoofbeat-sim"
+
+step "the installer, run silently"
+wine "$setup" /S
+wineserver -w
+drive=$WINEPREFIX/drive_c
+installed=$drive/Program\ Files/HOOFBEAT
+for file in bin/hoofbeat.exe bin/SDL2.dll share/applications/hoofbeat.desktop uninstall.exe; do
+    [ -f "$installed/$file" ] || fail "the installer put no $file in place"
+done
+shortcut=$drive/ProgramData/Microsoft/Windows/Start\ Menu/Programs/HOOFBEAT.lnk
+[ -f "$shortcut" ] || fail "the installer made no Start-menu entry"
+
+step "the installed game on a virtual display"
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 10 -u "$display_fd" display_number || fail "the virtual display did not start"
+exec {display_fd}<&-
+export DISPLAY=:$display_number SDL_AUDIODRIVER=dummy
+(cd "$work" && exec wine "C:\\Program Files\\HOOFBEAT\\bin\\hoofbeat.exe") >"$work/game.log" 2>&1 &
+game_pid=$!
+# The first screen: the title box and its question, in lit pixels, the
+# same two looks running once the game has drawn it all.
+lit=0
+before=-1
+for _ in $(seq 120); do
+    sleep 0.5
+    import -display "$DISPLAY" -window root "$work/screen.png" 2>/dev/null || continue
+    lit=$(convert "$work/screen.png" -threshold 10% -format '%[fx:int(mean*w*h)]' info:)
+    [ "$lit" -gt 1000 ] && [ "$lit" = "$before" ] && break
+    before=$lit
+done
+[ "$lit" -gt 1000 ] || { cat "$work/game.log"; fail "no first screen (lit pixels: $lit)"; }
+kill -0 "$game_pid" || fail "the game ended by itself"
+cp "$work/screen.png" "$out/installed-first-screen.png"
+players_folder=$(find "$drive/users" -maxdepth 4 -path '*/AppData/Local/HOOFBEAT' -type d | head -n 1)
+[ -n "$players_folder" ] && [ -f "$players_folder/hoofbeat.exe" ] ||
+    fail "the installed game made no %LOCALAPPDATA%\\HOOFBEAT with its probe file"
+echo "  first screen shown ($lit lit pixels, $out/installed-first-screen.png); files in %LOCALAPPDATA%\\HOOFBEAT"
+kill "$game_pid" 2>/dev/null || true
+wait "$game_pid" 2>/dev/null || true
+game_pid=""
+wineserver -k 2>/dev/null || true
+wineserver -w
+touch "$players_folder/players.dat"
+
+step "the installed game replays a journal of hoofbeat-sim.exe"
+# It replays in a scratch folder that it marks with its own program file.
+mkdir "$work/replay" && touch "$work/replay/hoofbeat.exe"
+printf 'nc' >"$work/replay/keys"
+status=0
+(cd "$work/replay" && wine "$work/hoofbeat-sim.exe" --keys keys --journal journal.hbj --no-trace) || status=$?
+[ "$status" = 3 ] || fail "hoofbeat-sim.exe ended a journal's run with status $status, not 3"
+status=0
+(cd "$work/replay" && timeout 120 wine "C:\\Program Files\\HOOFBEAT\\bin\\hoofbeat.exe" --replay journal.hbj) \
+    >"$work/replay.log" 2>&1 || status=$?
+# An unfinished game's replay ends where its journal does, with status 3.
+[ "$status" = 3 ] || { cat "$work/replay.log"; fail "the replay ended with status $status, not 3"; }
+echo "  replayed to the journal's end"
+wineserver -w
+
+step "the uninstaller, run silently"
+wine "$installed/uninstall.exe" /S
+wineserver -w
+sleep 1
+wineserver -w
+[ ! -e "$installed/bin/hoofbeat.exe" ] || fail "the uninstaller left hoofbeat.exe"
+[ ! -e "$shortcut" ] || fail "the uninstaller left the Start-menu entry"
+[ -f "$players_folder/players.dat" ] || fail "the uninstaller took the player's files"
+echo "  the game is gone; the player's files are kept"
+step "passed"
