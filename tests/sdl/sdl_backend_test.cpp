@@ -15,11 +15,11 @@
 #include <iterator>
 #include <regex>
 
+#include "backends/sdl/sdl_audio.h"
+#include "backends/sdl/sdl_window.h"
 #include "headless.h"
 #include "host/speaker.h"
 #include "machine/platform.h"
-#include "backends/sdl/sdl_audio.h"
-#include "backends/sdl/sdl_window.h"
 #include "sound_analysis.h"
 #include "ui/screen.h"
 #include "virtual_game.h"
@@ -163,6 +163,19 @@ TEST_F(SdlMachine, KeysTypedDuringAPauseWaitInTheQueueInOrder) {
     for (unsigned char expected : {'a', '\r', '\xE9', '\b', 'z', '7'}) {
         EXPECT_EQ(backend->takeKey(), std::optional<unsigned char>(expected));
     }
+}
+
+// A key held down at a question: the keyboard keeps 15 of its repeats and
+// loses the rest, Enter among them, so the next key pressed counts soon after.
+TEST_F(SdlMachine, AHeldKeyFillsTheKeyboardBufferAndNoMore) {
+    ASSERT_TRUE(backend);
+    for (int repeat = 0; repeat < 2000; ++repeat) push(textInput("x"));
+    push(keyDown(SDLK_RETURN));
+    backend->sleepUntil(backend->now() + 0.03);
+    push(textInput("y"));
+    std::string taken;
+    for (int i = 0; i < 16; ++i) taken += static_cast<char>(*backend->takeKey());
+    EXPECT_EQ(taken, std::string(15, 'x') + "y");
 }
 
 SDL_Event keyWithoutText(SDL_Scancode code) {

@@ -12,9 +12,10 @@
 #include <functional>
 #include <iterator>
 
-#include "host/journal.h"
 #include "backends/term/term_display.h"
 #include "backends/term/term_picture.h"
+#include "host/journal.h"
+#include "machine/keyboard_buffer.h"
 #include "pty_terminal.h"
 #include "virtual_game.h"
 
@@ -26,6 +27,7 @@ constexpr int rows = 25;
 const std::vector<std::string> sameStart = {"--time", "30000", "--date", "12-24-2026"};
 // Up, F1 and F5, as a terminal sends them.
 const std::string cursorAndFunctionKeys = "\x1b[A\x1bOP\x1b[15~";
+constexpr std::size_t cursorAndFunctionKeyCount = 3;
 
 // A folder that holds the terminal program as a player installs it: the
 // program and the file its start-up looks for beside it.
@@ -76,6 +78,7 @@ struct Expected {
     std::string keys;      // typed once it shows: the terminal's bytes for the game's keys
     bool required = true;  // the last picture before the graphics screen is left need not be shown
     std::string what;
+    std::size_t keyCount = 0;  // how many keys of the game the keys are
 };
 
 TermPicture textScreenOf(const test::Json& input) {
@@ -134,6 +137,7 @@ std::vector<Expected> expectedOf(const std::vector<test::Json>& trace, const std
             expected.push_back({textScreenOf(event), "", true, "input at t=" + std::to_string(event["t"].number())});
         } else if (ev == "key" && !expected.empty()) {
             expected.back().keys += typedAs(static_cast<unsigned char>(event["key"].str()[0]));
+            ++expected.back().keyCount;
         }
     }
     return expected;
@@ -143,7 +147,7 @@ bool rawModes(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO | I
 
 // On either display, the colour adapter's 8x8 cells or the monochrome one's
 // 9x14; keys typed as each screen asks for them, or all typed ahead at the
-// first question, as the simulator has them.
+// first question, as many as the keyboard holds.
 struct CardRun {
     char display;
     bool typedAhead;
@@ -189,6 +193,7 @@ TEST_P(TermCard, ShowsTheSimulatorsScreensAndFramesAndLeavesTheTerminalAsItWas) 
         };
     };
     int shown = 0;
+    std::size_t typedAheadTo = 0;  // the screens whose keys were typed ahead end before this one
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const Expected& e = expected[i];
         const test::TerminalScreen wanted = screenShowing(e.picture, columns, rows);
@@ -222,10 +227,14 @@ TEST_P(TermCard, ShowsTheSimulatorsScreensAndFramesAndLeavesTheTerminalAsItWas) 
             // Cursor and function keys are keys without a character: this
             // question takes none of them, and each beeps, as in the window.
             term.type(cursorAndFunctionKeys);
-            if (GetParam().typedAhead)
-                for (const Expected& later : expected) term.type(later.keys);
+            std::size_t waiting = cursorAndFunctionKeyCount;
+            while (GetParam().typedAhead && typedAheadTo < expected.size() &&
+                   waiting + expected[typedAheadTo].keyCount <= KeyboardBuffer::capacity) {
+                term.type(expected[typedAheadTo].keys);
+                waiting += expected[typedAheadTo++].keyCount;
+            }
         }
-        if (!GetParam().typedAhead) term.type(e.keys);
+        if (i >= typedAheadTo) term.type(e.keys);
     }
     EXPECT_GT(shown, 60);
 
@@ -270,9 +279,14 @@ TEST(TermProgram, TheReaderWritesTheTranscriptAsPlainLines) {
     options.insert(options.end(), {"--no-sound", "--reader"});
     test::PtyProgram term(folder.program, options, columns, rows);
     const termios before = term.modes();
-    // Typed ahead once the game has the terminal, at its first question.
+    // Typed ahead once the game has the terminal, at its first question, and
+    // again once it has taken those: never more than the keyboard holds.
     ASSERT_TRUE(term.waitUntil([&] { return term.output.find("(y/n)\r\n") != std::string::npos; }, 60)) << term.output;
-    for (unsigned char key : keys) term.type(typedAs(key));
+    const std::size_t secondBatch = keys.find('a');
+    for (unsigned char key : keys.substr(0, secondBatch)) term.type(typedAs(key));
+    ASSERT_TRUE(term.waitUntil([&] { return term.output.find("( 1 - 10 ) 2\r\n") != std::string::npos; }, 60))
+        << term.output;
+    for (unsigned char key : keys.substr(secondBatch)) term.type(typedAs(key));
     const std::string lastLine = lastQuestion.substr(0, lastQuestion.size() - 1) + "\r\n";
     ASSERT_TRUE(term.waitUntil([&] { return term.output.ends_with(lastLine); }, 90)) << term.output;
     EXPECT_TRUE(rawModes(term.modes()));

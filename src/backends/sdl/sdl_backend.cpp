@@ -11,13 +11,13 @@
 #include <iostream>
 #include <thread>
 
-#include "host/key_decoding.h"
-#include "host/local_time.h"
-#include "host/printer_file.h"
 #include "backends/sdl/quiet_standard_error.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_events.h"
 #include "backends/sdl/sdl_window.h"
+#include "host/key_decoding.h"
+#include "host/local_time.h"
+#include "host/printer_file.h"
 
 namespace hoofbeat {
 
@@ -145,9 +145,7 @@ std::optional<unsigned char> SdlBackend::takeKey() {
     if (keys_.empty()) handleEvents(0);
     if (keys_.empty()) presentShown();
     while (keys_.empty()) handleEvents(msUntilBlink());
-    const unsigned char key = keys_.front();
-    keys_.pop_front();
-    return key;
+    return keys_.pop();
 }
 
 void SdlBackend::show(const ScreenView& screen) {
@@ -179,7 +177,7 @@ void SdlBackend::handleEvents(int timeoutMs) {
         const EventOutcome outcome = translateEvent(event, quitStatus());
         if (outcome.end) std::exit(*outcome.end);
         if (endOnEscape_ && outcome.keys.find(static_cast<char>(escapeKeyCode)) != std::string::npos) std::exit(0);
-        keys_.insert(keys_.end(), outcome.keys.begin(), outcome.keys.end());
+        keys_.push(outcome.keys);
         if (outcome.toggleFullscreen) window_->toggleFullscreen();
         redraw = redraw || outcome.redraw;
         any = SDL_PollEvent(&event) == 1;

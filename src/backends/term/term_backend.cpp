@@ -10,9 +10,9 @@
 #include <iostream>
 #include <thread>
 
+#include "backends/term/terminal.h"
 #include "host/local_time.h"
 #include "host/printer_file.h"
-#include "backends/term/terminal.h"
 
 namespace hoofbeat {
 
@@ -64,9 +64,7 @@ void TermBackend::sleepUntil(double time) {
 std::optional<unsigned char> TermBackend::takeKey() {
     for (;;) {
         if (!keys_.empty() && (setup_.plainLines || display_.fits(picture_) || inputClosed_)) {
-            const unsigned char key = keys_.front();
-            keys_.pop_front();
-            return key;
+            return keys_.pop();
         }
         if (keys_.empty() && inputClosed_) return std::nullopt;
         takeInput(bells_.empty() ? -1 : msUntil(bells_.front(), now()));
@@ -141,7 +139,7 @@ void TermBackend::absorb(const Terminal::Input& input) {
 
 void TermBackend::takeKeys(const TermKeys& typed) {
     if (typed.quit) std::exit(128 + SIGINT);
-    keys_.insert(keys_.end(), typed.keys.begin(), typed.keys.end());
+    keys_.push(typed.keys);
 }
 
 void TermBackend::present() {

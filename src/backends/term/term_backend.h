@@ -6,12 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "host/sound_device.h"
-#include "machine/backend.h"
 #include "backends/term/term_display.h"
 #include "backends/term/term_keys.h"
 #include "backends/term/term_picture.h"
 #include "backends/term/terminal.h"
+#include "host/sound_device.h"
+#include "machine/backend.h"
+#include "machine/keyboard_buffer.h"
 
 namespace hoofbeat {
 
@@ -58,7 +59,7 @@ private:
     Terminal::Size size_;
     TermDisplay display_;
     TermKeyReader keyReader_;
-    std::deque<unsigned char> keys_;  // typed ahead, as the keyboard buffer holds them
+    KeyboardBuffer keys_;  // typed ahead
     bool inputClosed_ = false;
     std::optional<ScreenView> shown_;  // the screens last shown
     TermPicture picture_;              // and how they were shown
