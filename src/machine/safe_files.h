@@ -4,6 +4,7 @@
 // or gets written through, and a replaced file is never seen half written.
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace hoofbeat {
 
@@ -38,6 +39,12 @@ OpenedFile openRegularFile(const std::string& path, bool forWriting);
 // "is a FIFO", "is a folder", ... for a file that exists but is not regular;
 // empty for a regular file, a missing one or one that cannot be looked at.
 std::string notRegularReason(const std::string& path);
+
+// Adds bytes to the end of path: a regular file, or a link to one, or a new
+// file made when nothing has that name (never at the end of a dangling
+// link). Never waits on a FIFO or a device. Empty on success, otherwise why
+// it failed.
+std::string appendToFile(const std::string& path, std::string_view bytes);
 
 // Reads up to bytes.size() bytes from offset, fewer where the file ends:
 // how many, or -1 when the read failed.
