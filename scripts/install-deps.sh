@@ -7,9 +7,10 @@ set -euo pipefail
 # Building and playing the game (console-setup-linux holds the text fonts).
 play_packages=(g++ cmake ninja-build pkg-config console-setup-linux libsdl2-dev)
 # Building everything and running every test and benchmark.
-# The package test builds, installs and starts the Debian package on a virtual display.
+# The package test builds, installs and starts the Debian package on a virtual
+# display; the window's display test types on one and closes the window.
 test_packages=("${play_packages[@]}" googletest libgtest-dev libbenchmark-dev
-    dpkg-dev desktop-file-utils xvfb x11-utils imagemagick)
+    dpkg-dev desktop-file-utils xvfb x11-utils xdotool imagemagick)
 # bench/window-costs.sh: the window under a virtual display and a sound server's null sink.
 window_bench_packages=(gcc python3 xvfb x11-utils xdotool pulseaudio pulseaudio-utils)
 # Building the web page with Emscripten, and Chromium with node and npm to

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "host/local_time.h"
 #include "backends/sdl/quiet_standard_error.h"
 #include "backends/sdl/sdl_sound_device.h"
+#include "host/local_time.h"
 
 namespace hoofbeat {
 

@@ -15,6 +15,7 @@
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_events.h"
 #include "backends/sdl/sdl_window.h"
+#include "backends/sdl/x11_display.h"
 #include "host/key_decoding.h"
 #include "host/local_time.h"
 #include "host/printer_file.h"
@@ -182,6 +183,7 @@ void SdlBackend::handleEvents(int timeoutMs) {
         redraw = redraw || outcome.redraw;
         any = SDL_PollEvent(&event) == 1;
     }
+    if (x11WindowDestroyed()) endWithoutWindow(closedStatus);
     presentShown(redraw);
     audio_->rest();
 }
