@@ -437,6 +437,23 @@ TEST(TermProgram, AResumedCardOpensWhereItStoodAndEndsAsPlayedThrough) {
     EXPECT_EQ(journal.journal->keys.size(), keys.size());
 }
 
+// A replay of a card cut short stops where its journal does, and says so on
+// the terminal given back rather than leaving the player at the shell.
+TEST(TermProgram, AReplayOfAnUnfinishedCardSaysWhyItStops) {
+    TermFolder folder;
+    ASSERT_EQ(test::runSim(folder.dir.path, "n", {"--journal", "cut.hbj", "--time", "30000"}).status, 3);
+    test::PtyProgram term(folder.program, {"--no-sound", "--replay", (folder.dir.path / "cut.hbj").string()}, columns,
+                          rows);
+    const int status = term.finish(60);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_FALSE(term.terminal.screen.alternateScreen);
+    const std::string said = "hoofbeat-term: the replay stops here: the journal ends before its game did";
+    int shown = 0;
+    for (int r = 1; r <= rows; ++r) shown += utf8(term.terminal.screen.rowText(r)).rfind(said, 0) == 0 ? 1 : 0;
+    EXPECT_EQ(shown, 1) << rowsOf(term.terminal.screen);
+}
+
 struct Refusal {
     std::string options;
     int status;
