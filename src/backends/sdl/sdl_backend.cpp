@@ -80,6 +80,19 @@ bool standInVideoDriver(const char* name) {
     return name != nullptr && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
 }
 
+// SDL fell back to a stand-in: no display answered where the environment
+// points, or it points nowhere.
+std::string noDisplayReason() {
+    std::string named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = SDL_getenv(variable);
+        if (value == nullptr || *value == '\0') continue;
+        named += (named.empty() ? "" : " or ") + std::string(variable) + "=" + value;
+    }
+    if (named.empty()) return "no display to open it on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return "no display answers at " + named;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::open(std::string& error) {
@@ -96,7 +109,7 @@ std::unique_ptr<SdlBackend> SdlBackend::open(std::string& error) {
     }
     if (!driverAsked && standInVideoDriver(SDL_GetCurrentVideoDriver())) {
         SDL_Quit();
-        error = "no display to open it on (is DISPLAY or WAYLAND_DISPLAY set?)";
+        error = noDisplayReason();
         return nullptr;
     }
     watchSignals();
