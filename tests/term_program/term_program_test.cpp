@@ -213,9 +213,10 @@ TEST_P(TermCard, ShowsTheSimulatorsScreensAndFramesAndLeavesTheTerminalAsItWas) 
             ASSERT_TRUE(term.waitUntil(
                 [&] {
                     const test::TerminalScreen& now = term.terminal.screen;
-                    for (int r = 2; r <= now.rows; ++r)
+                    for (int r = 3; r <= now.rows; ++r)
                         if (now.rowText(r) != std::u32string(60, U' ')) return false;
-                    return utf8(now.rowText(1)).rfind("HOOFBEAT needs a terminal of 80 x 25", 0) == 0;
+                    return utf8(now.rowText(1)) == "HOOFBEAT needs a terminal of 80 x 25 (this one is 60 x 20); " &&
+                           utf8(now.rowText(2)) == "please enlarge it." + std::string(42, ' ');
                 },
                 10))
                 << rowsOf(term.terminal.screen);
