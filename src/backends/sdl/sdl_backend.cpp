@@ -112,6 +112,7 @@ std::unique_ptr<SdlBackend> SdlBackend::open(std::string& error) {
         error = noDisplayReason();
         return nullptr;
     }
+    watchX11Connection();
     watchSignals();
     // However the program ends (std::exit included), the desktop gets its screen back.
     std::atexit(SDL_Quit);

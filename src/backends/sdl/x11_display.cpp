@@ -9,6 +9,8 @@
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <dlfcn.h>
 #include <unistd.h>
+
+#include <cstring>
 #endif
 
 namespace hoofbeat {
@@ -25,7 +27,7 @@ Function* xlib(const char* name) {
     return library == nullptr ? nullptr : reinterpret_cast<Function*>(dlsym(library, name));
 }
 
-Display* watchedDisplay = nullptr;
+bool watching = false;  // the handlers below are Xlib's
 Window watchedWindow = 0;
 bool windowDestroyed = false;
 bool probing = false;  // errors are expected: a window that may be gone is looked at
@@ -40,7 +42,7 @@ int onLostConnection(Display*) {
 int onError(Display* display, XErrorEvent* error) {
     if (probing) return 0;
     const bool gone = error->error_code == BadWindow || error->error_code == BadDrawable;
-    if (gone && error->resourceid == watchedWindow) {
+    if (gone && watchedWindow != 0 && error->resourceid == watchedWindow) {
         windowDestroyed = true;
         return 0;
     }
@@ -79,16 +81,21 @@ std::optional<Window> windowProperty(Display* display, Window on, Atom property)
 
 }  // namespace
 
-void watchX11Window(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    if (!x11Window(window, info)) return;
+void watchX11Connection() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
     auto* setIOErrorHandler = xlib<decltype(XSetIOErrorHandler)>("XSetIOErrorHandler");
     auto* setErrorHandler = xlib<decltype(XSetErrorHandler)>("XSetErrorHandler");
     if (setIOErrorHandler == nullptr || setErrorHandler == nullptr) return;
-    watchedDisplay = info.info.x11.display;
-    watchedWindow = info.info.x11.window;
     setIOErrorHandler(&onLostConnection);
     earlierErrorHandler = setErrorHandler(&onError);
+    watching = true;
+}
+
+void watchX11Window(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!watching || !x11Window(window, info)) return;
+    watchedWindow = info.info.x11.window;
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_AddEventWatch(&noteDestroyed, nullptr);
 }
@@ -97,7 +104,7 @@ bool x11WindowDestroyed() { return windowDestroyed; }
 
 bool x11WithoutWindowManager(SDL_Window* window) {
     SDL_SysWMinfo info;
-    if (watchedDisplay == nullptr || !x11Window(window, info)) return false;
+    if (!watching || !x11Window(window, info)) return false;
     auto* internAtom = xlib<decltype(XInternAtom)>("XInternAtom");
     auto* sync = xlib<decltype(XSync)>("XSync");
     if (internAtom == nullptr || sync == nullptr) return false;
@@ -117,6 +124,7 @@ bool x11WithoutWindowManager(SDL_Window* window) {
 
 #else
 
+void watchX11Connection() {}
 void watchX11Window(SDL_Window*) {}
 bool x11WindowDestroyed() { return false; }
 bool x11WithoutWindowManager(SDL_Window*) { return false; }

@@ -8,9 +8,13 @@ namespace hoofbeat {
 // in exit handlers that wait for ever on the dead connection, or in an
 // abort. On any other video driver these do nothing.
 
-// From now on a lost connection to the X server ends the program at once:
-// one line on standard error, status 1. Errors about the window itself, once
-// another program has destroyed it, are ignored; x11WindowDestroyed says so.
+// Once SDL's video part is initialised: from now on a lost connection to the
+// X server ends the program at once, before any exit handler runs, with one
+// line on standard error and status 1.
+void watchX11Connection();
+
+// Errors about the window, once another program has destroyed it, are
+// ignored, and x11WindowDestroyed says so.
 void watchX11Window(SDL_Window* window);
 
 // The window was destroyed by another program (its events tell, or an error
