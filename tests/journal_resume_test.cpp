@@ -258,7 +258,7 @@ TEST_F(ResumedCards, AJournalThatCannotBeResumedSaysWhyInOneLineAndLeavesTheFile
         put(dir.path / "j.hbj", c.journal);
         SimRun run = runSim(dir.path, "", {"--resume", "j.hbj"});
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.errors.find(c.report), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.rfind("hoofbeat-sim: " + c.report, 0), 0u) << run.errors;
         EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
         EXPECT_EQ(fileText(dir.path / "horses.dat"), *start.files().horses);
         EXPECT_EQ(fileText(dir.path / "players.dat"), *start.files().players);

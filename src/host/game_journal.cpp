@@ -91,7 +91,7 @@ void GameJournal::mismatch(const std::string& why) {
         std::cerr << program_ << ": " << file_ << ": " << why << '\n';
         std::exit(1);
     }
-    failProgram(*platform_, file_, why);
+    failProgram(*platform_, file_, why, program_);
 }
 
 }  // namespace hoofbeat

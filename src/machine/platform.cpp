@@ -167,6 +167,10 @@ void beginPrintout(Platform& p, std::string_view name) {
     if (p.listener != nullptr) p.listener->printoutBegun(name);
 }
 
+void endPrintout(Platform& p) {
+    if (p.listener != nullptr) p.listener->printoutEnded();
+}
+
 void beginRace(Platform& p, const RaceTrack& track) {
     if (p.listener != nullptr) p.listener->raceBegun(track);
 }
@@ -193,8 +197,8 @@ void endProgram(Platform& p, int status) {
     std::exit(status);
 }
 
-void failProgram(Platform& p, std::string_view what, std::string_view reason) {
-    const std::string message = "hoofbeat: " + std::string(what) + ": " + std::string(reason);
+void failProgram(Platform& p, std::string_view what, std::string_view reason, std::string_view program) {
+    const std::string message = std::string(program) + ": " + std::string(what) + ": " + std::string(reason);
     std::cerr << message << '\n';
     p.backend.reportFailure(message);
     endProgram(p, 1);

@@ -51,9 +51,10 @@ std::vector<std::string> screensAndKeys(const std::vector<test::Json>& trace) {
     return out;
 }
 
-std::set<fs::path> replayFolders() {
+// The replay folders under the temporary folder the test gave the game.
+std::set<fs::path> replayFolders(const fs::path& temporary) {
     std::set<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+    for (const auto& entry : fs::directory_iterator(temporary))
         if (entry.path().filename().string().rfind("hoofbeat-replay-", 0) == 0) found.insert(entry.path());
     return found;
 }
@@ -88,9 +89,12 @@ TEST_F(TwoFolders, AReplayPlaysInAScratchFolderAndEndsWhereItsJournalDoes) {
     // The first two answers of a card on the files of the card before.
     const SimRun played = runSim(made, "nc", {"--journal", "j.hbj", "--time", "3000"});
     ASSERT_EQ(played.status, 3);
-    const std::set<fs::path> foldersBefore = replayFolders();
+    // Its scratch folder goes under a temporary folder of the test's own, so
+    // other replays on the machine neither count nor disturb.
+    ScratchDir temporary;
     const int status = exitStatusOf([&] {
         if (chdir(player.c_str()) != 0) std::exit(6);
+        setenv("TMPDIR", temporary.path.c_str(), 1);
         GameJournal journal("hoofbeat", JournalStart::Replay, (made / "j.hbj").string());
         if (journal.prepare()) std::exit(7);
         std::unique_ptr<SdlBackend> window = test::openHeadless(player / "speaker.raw");
@@ -108,7 +112,7 @@ TEST_F(TwoFolders, AReplayPlaysInAScratchFolderAndEndsWhereItsJournalDoes) {
     EXPECT_EQ(screensAndKeys(traceOf(player / "trace.jsonl")), screensAndKeys(played.trace));
     EXPECT_EQ(fileText(player / "horses.dat"), "the player's horses");
     EXPECT_EQ(fileText(player / "players.dat"), "the player's champions");
-    EXPECT_EQ(replayFolders(), foldersBefore);
+    EXPECT_EQ(replayFolders(temporary.path), std::set<fs::path>{});
 }
 
 TEST_F(TwoFolders, EscapeStopsAReplayAtOnceAndOnlyAReplay) {
@@ -188,7 +192,7 @@ TEST_F(TwoFolders, TheProgramSaysInOneLineWhyAJournalCannotBeResumedOrReplayed) 
          "hoofbeat: cannot resume " + (player / "random.hbj").string() + ": it is not a HOOFBEAT journal"},
         {"--replay no-such.hbj",
          "hoofbeat: cannot replay " + (player / "no-such.hbj").string() + ": No such file or directory"},
-        {"--replay", "hoofbeat: --replay needs a journal", 2, 2},
+        {"--replay", "hoofbeat: missing value for --replay", 2, 2},
     };
     for (const auto& c : cases) {
         const std::string command = "cd '" + player.string() +

@@ -145,6 +145,22 @@ std::vector<Expected> expectedOf(const std::vector<test::Json>& trace, const std
 
 bool rawModes(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0; }
 
+// Whether the terminal has shown the screen wanted since frame `from`, which
+// then moves on to the frame that showed it.
+std::function<bool()> showing(test::PtyProgram& term, std::size_t& from, test::TerminalScreen wanted) {
+    return [&term, &from, wanted] {
+        for (std::size_t i = from; i < term.terminal.frames.size(); ++i) {
+            const test::TerminalScreen& frame = term.terminal.frames[i];
+            if (frame.cells == wanted.cells && frame.cursorShown == wanted.cursorShown &&
+                (!wanted.cursorShown || (frame.row == wanted.row && frame.column == wanted.column))) {
+                from = i;
+                return true;
+            }
+        }
+        return false;
+    };
+}
+
 // On either display, the colour adapter's 8x8 cells or the monochrome one's
 // 9x14; keys typed as each screen asks for them, or all typed ahead at the
 // first question, as many as the keyboard holds.
@@ -178,20 +194,7 @@ TEST_P(TermCard, ShowsTheSimulatorsScreensAndFramesAndLeavesTheTerminalAsItWas) 
     ASSERT_FALSE(rawModes(before));
 
     std::size_t from = 0;  // frames before this one are past
-    auto shows = [&](const test::TerminalScreen& wanted) {
-        return [&term, &from, wanted] {
-            for (std::size_t i = from; i < term.terminal.frames.size(); ++i) {
-                if (term.terminal.frames[i].cells == wanted.cells &&
-                    term.terminal.frames[i].cursorShown == wanted.cursorShown &&
-                    (!wanted.cursorShown ||
-                     (term.terminal.frames[i].row == wanted.row && term.terminal.frames[i].column == wanted.column))) {
-                    from = i;
-                    return true;
-                }
-            }
-            return false;
-        };
-    };
+    auto shows = [&](const test::TerminalScreen& wanted) { return showing(term, from, wanted); };
     int shown = 0;
     std::size_t typedAheadTo = 0;  // the screens whose keys were typed ahead end before this one
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -258,13 +261,57 @@ INSTANTIATE_TEST_SUITE_P(TermProgram, TermCard,
                                            CardRun{'h', true, "MonochromeKeysTypedAhead"}),
                          [](const ::testing::TestParamInfo<CardRun>& info) { return std::string(info.param.name); });
 
+// A given time of day seeds the terminal's game exactly as it seeds the
+// sim's, also where a reading a moment later would reach the next
+// millisecond, and in the last moment before midnight: the same horses, odds
+// and conditions, every screen alike.
+TEST(TermProgram, AGivenTimeOfDayDealsTheSimulatorsCard) {
+    // Up to the first bet, past the card's horses and their odds.
+    const std::string keys = "nc  1\n1\nann\nv n";
+    for (const char* time : {"30000.0009999999", "86399.9999999"}) {
+        SCOPED_TRACE(time);
+        test::ScratchDir simDir;
+        simDir.addProgramFile();
+        const std::vector<std::string> start = {"--time", time, "--date", "12-24-2026"};
+        std::vector<std::string> simOptions = start;
+        simOptions.insert(simOptions.end(), {"--frames", "frames"});
+        const test::SimRun sim = test::runSim(simDir.path, keys, simOptions);
+        ASSERT_EQ(sim.status, 3) << sim.errors;
+        const std::vector<Expected> expected = expectedOf(sim.trace, simDir.path / "frames");
+        const std::vector<test::Json> inputs = test::eventsOf(sim.trace, "input");
+        ASSERT_TRUE(std::any_of(inputs.begin(), inputs.end(), [](const test::Json& input) {
+            return input["screen"][2].str().find("betting") != std::string::npos;
+        }));
+
+        TermFolder folder;
+        std::vector<std::string> options = start;
+        options.push_back("--no-sound");
+        test::PtyProgram term(folder.program, options, columns, rows);
+        std::size_t from = 0;
+        for (const Expected& e : expected) {
+            const test::TerminalScreen wanted = screenShowing(e.picture, columns, rows);
+            if (!term.waitUntil(showing(term, from, wanted), e.required ? 40 : 0.5)) {
+                if (!e.required) continue;
+                FAIL() << e.what << " never shown; wanted:\n"
+                       << rowsOf(wanted) << "the terminal shows:\n"
+                       << rowsOf(term.terminal.screen);
+            }
+            term.type(e.keys);
+        }
+        term.type("\x03");
+        const int status = term.finish(10);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+    }
+}
+
 // With --reader the terminal gets the transcript that hoofbeat-sim writes
 // for the same keys, as plain lines: not one control sequence, no byte below
 // a blank but the line ends, and the terminal as it was afterwards.
 TEST(TermProgram, TheReaderWritesTheTranscriptAsPlainLines) {
     // A refused capital, the start-up questions, a name typed with a correction.
     const std::string keys = "Xnc  1\n2\nanm\bn\nbob\n";
-    const std::string lastQuestion = "   PRESS  (v)  to (v)iew listing one race at a time on the screen\n";
+    const std::string lastQuestion = "   PRESS  v  to view listing one race at a time on the screen\n";
     test::ScratchDir simDir;
     simDir.addProgramFile();
     std::vector<std::string> simOptions = sameStart;
@@ -282,10 +329,11 @@ TEST(TermProgram, TheReaderWritesTheTranscriptAsPlainLines) {
     const termios before = term.modes();
     // Typed ahead once the game has the terminal, at its first question, and
     // again once it has taken those: never more than the keyboard holds.
-    ASSERT_TRUE(term.waitUntil([&] { return term.output.find("(y/n)\r\n") != std::string::npos; }, 60)) << term.output;
+    ASSERT_TRUE(term.waitUntil([&] { return term.output.find("y or n\r\n") != std::string::npos; }, 60)) << term.output;
     const std::size_t secondBatch = keys.find('a');
     for (unsigned char key : keys.substr(0, secondBatch)) term.type(typedAs(key));
-    ASSERT_TRUE(term.waitUntil([&] { return term.output.find("( 1 - 10 ) 2\r\n") != std::string::npos; }, 60))
+    ASSERT_TRUE(
+        term.waitUntil([&] { return term.output.find("ARE THERE ? (1 to 10) 2\r\n") != std::string::npos; }, 60))
         << term.output;
     for (unsigned char key : keys.substr(secondBatch)) term.type(typedAs(key));
     const std::string lastLine = lastQuestion.substr(0, lastQuestion.size() - 1) + "\r\n";
@@ -455,6 +503,32 @@ TEST(TermProgram, AReplayOfAnUnfinishedCardSaysWhyItStops) {
     EXPECT_EQ(shown, 1) << rowsOf(term.terminal.screen);
 }
 
+// A journal whose keys do not fit its start (its time of day, and so its
+// horses, are not the ones the keys were typed at) ends the resumed game,
+// saying so under the terminal program's own name.
+TEST(TermProgram, AJournalThatDoesNotFitItsStartIsReportedUnderTheProgramsName) {
+    TermFolder folder;
+    ASSERT_EQ(
+        test::runSim(folder.dir.path, "nc  1\n1\nann\nv n", {"--journal", "journal.hbj", "--time", "30000"}).status, 3);
+    const std::filesystem::path file = folder.dir.path / "journal.hbj";
+    std::string journal;
+    {
+        std::ifstream in(file, std::ios::binary);
+        journal.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::size_t time = journal.find("\ntime 30000\n");
+    ASSERT_NE(time, std::string::npos) << journal;
+    journal.replace(time, 12, "\ntime 30001\n");
+    std::ofstream(file, std::ios::binary) << journal;
+
+    test::PtyProgram term(folder.program, {"--no-sound", "--resume"}, columns, rows);
+    const int status = term.finish(60);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(utf8(term.terminal.screen.rowText(1)).rfind("hoofbeat-term: journal.hbj: key ", 0), 0u)
+        << rowsOf(term.terminal.screen);
+}
+
 struct Refusal {
     std::string options;
     int status;
@@ -471,7 +545,7 @@ TEST(TermProgram, BadOptionsOrNoTerminalAreRefusedWithAReason) {
         {"--keys x", 2, "hoofbeat-term: unknown option --keys"},
         {"--replay", 2, "hoofbeat-term: missing value for --replay"},
         {"--resume --replay j.hbj", 2, "hoofbeat-term: one of --resume and --replay"},
-        {"--resume --time 5", 2, "hoofbeat-term: the time of day and the date come from the journal"},
+        {"--resume --time 5", 2, "hoofbeat-term: --time and --date come from the journal with --resume"},
         {"--resume", 1, "hoofbeat-term: cannot resume journal.hbj: No such file or directory"},
     };
     TermFolder folder;

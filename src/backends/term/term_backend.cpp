@@ -46,6 +46,7 @@ int msUntil(double time, double now) { return std::max(1, static_cast<int>(std::
 TermBackend::TermBackend(TermSetup setup)
     : setup_(std::move(setup)),
       clockStart_(wallSeconds()),
+      timeOfDay_(setup_.timeOfDay),
       size_(Terminal::size()),
       display_(size_.columns, size_.rows) {}
 
@@ -93,12 +94,7 @@ void TermBackend::sound(const ScheduledNote& note) {
     }
 }
 
-double TermBackend::timeOfDay() {
-    if (!setup_.timeOfDay) return localTimeOfDay();
-    // The given time is the one the game reads first; it then runs with the clock.
-    if (!firstTimeOfDayRead_) firstTimeOfDayRead_ = now();
-    return *setup_.timeOfDay + (now() - *firstTimeOfDayRead_);
-}
+double TermBackend::timeOfDay() { return timeOfDay_.read(now()); }
 
 std::string TermBackend::date() { return setup_.date ? *setup_.date : localDate(); }
 

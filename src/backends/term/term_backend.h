@@ -10,6 +10,7 @@
 #include "backends/term/term_keys.h"
 #include "backends/term/term_picture.h"
 #include "backends/term/terminal.h"
+#include "host/local_time.h"
 #include "host/sound_device.h"
 #include "machine/backend.h"
 #include "machine/keyboard_buffer.h"
@@ -55,7 +56,7 @@ private:
 
     TermSetup setup_;
     double clockStart_;
-    std::optional<double> firstTimeOfDayRead_;
+    TimeOfDayClock timeOfDay_;
     Terminal::Size size_;
     TermDisplay display_;
     TermKeyReader keyReader_;
