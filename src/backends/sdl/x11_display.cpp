@@ -49,12 +49,15 @@ int onError(Display* display, XErrorEvent* error) {
     return earlierErrorHandler != nullptr ? earlierErrorHandler(display, error) : 0;
 }
 
+// Every X event comes as a system event; only a DestroyNotify of the window
+// matters, and none of them is queued.
 int SDLCALL noteDestroyed(void*, SDL_Event* event) {
-    if (event->type == SDL_SYSWMEVENT && event->syswm.msg->subsystem == SDL_SYSWM_X11) {
+    if (event->type != SDL_SYSWMEVENT) return 1;
+    if (event->syswm.msg->subsystem == SDL_SYSWM_X11) {
         const XEvent& x = event->syswm.msg->msg.x11.event;
         if (x.type == DestroyNotify && x.xdestroywindow.window == watchedWindow) windowDestroyed = true;
     }
-    return 1;
+    return 0;
 }
 
 bool x11Window(SDL_Window* window, SDL_SysWMinfo& info) {
@@ -97,7 +100,7 @@ void watchX11Window(SDL_Window* window) {
     if (!watching || !x11Window(window, info)) return;
     watchedWindow = info.info.x11.window;
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    SDL_AddEventWatch(&noteDestroyed, nullptr);
+    SDL_SetEventFilter(&noteDestroyed, nullptr);
 }
 
 bool x11WindowDestroyed() { return windowDestroyed; }
