@@ -13,9 +13,10 @@ package_packages=("${play_packages[@]}" build-essential dpkg-dev debhelper faker
 # builds the Debian package, checks it (lintian, appstreamcli,
 # desktop-file-validate, man, rsvg-convert for the scalable icon), installs
 # it and starts it on a virtual display; the transcript test reads a whole
-# card through espeak-ng.
+# card through espeak-ng; the window's display test types on a virtual display
+# and closes the window.
 test_packages=("${package_packages[@]}" googletest libgtest-dev libbenchmark-dev
-    lintian appstream desktop-file-utils man-db librsvg2-bin xvfb x11-utils imagemagick espeak-ng)
+    lintian appstream desktop-file-utils man-db librsvg2-bin xvfb x11-utils xdotool imagemagick espeak-ng)
 # bench/window-costs.sh: the window under a virtual display and a sound server's null sink.
 window_bench_packages=(gcc python3 xvfb x11-utils xdotool pulseaudio pulseaudio-utils)
 # Building the web page with Emscripten, and Chromium with node and npm to

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "machine/keyboard_buffer.h"
 #include "machine/text_screen.h"
 #include "ui/screen.h"
 #include "virtual_game.h"
@@ -70,6 +71,26 @@ TEST(TextScreen, TextWritesAsItsCharactersOneByOne) {
         EXPECT_EQ(bulk.cells, single.cells);
         EXPECT_EQ(bulk.row, single.row);
         EXPECT_EQ(bulk.column, single.column);
+    }
+}
+
+// Fifteen keys wait in order; those typed while it is full are lost, and
+// once keys are taken there is room again, as often as it goes round.
+TEST(KeyboardBuffer, KeepsFifteenKeysTypedAheadInOrderAndLosesTheRest) {
+    KeyboardBuffer buffer;
+    EXPECT_TRUE(buffer.empty());
+    buffer.push("abcdefghijklmnopqrstuvwxyz");
+    std::string taken;
+    while (!buffer.empty()) taken += static_cast<char>(buffer.pop());
+    EXPECT_EQ(taken, "abcdefghijklmno");
+    for (int round = 0; round < 3; ++round) {
+        buffer.push("123456789");
+        buffer.push("ABCDEFGHI");
+        taken.clear();
+        for (int i = 0; i < 4; ++i) taken += static_cast<char>(buffer.pop());
+        buffer.push("\r\xE9\b\x1b!");
+        while (!buffer.empty()) taken += static_cast<char>(buffer.pop());
+        EXPECT_EQ(taken, "123456789ABCDEF\r\xE9\b\x1b") << round;
     }
 }
 

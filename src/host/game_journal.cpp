@@ -102,7 +102,8 @@ Backend& GameJournal::machineOver(Backend& live) {
             if (!startFiles_) return live;
             return journalling_.emplace(live, out_, *startFiles_, JournallingBackend::Begin::AtFirstKey);
         case JournalStart::Replay:
-            return replaying_.emplace(*journal_, live, mismatched);
+            return replaying_.emplace(*journal_, live, mismatched,
+                                      program_ + ": the replay stops here: the journal ends before its game did");
         case JournalStart::Resume:
             break;
     }

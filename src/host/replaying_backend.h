@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 
 #include "host/journal_playback.h"
 #include "machine/backend.h"
@@ -11,10 +12,12 @@ namespace hoofbeat {
 // time it was taken, and keys typed meanwhile are left unread. The printer
 // prints nothing but fails where the journal's did. When the journal's keys
 // are used up no key can come any more, so the game ends where the journal
-// does.
+// does; for a game that had not ended there, endReport (when there is one)
+// says why on standard error and through the live machine's failure report,
+// so that the replay does not seem to stop for nothing.
 class ReplayingBackend final : public Backend {
 public:
-    ReplayingBackend(const Journal& journal, Backend& live, JournalMismatch mismatch);
+    ReplayingBackend(const Journal& journal, Backend& live, JournalMismatch mismatch, std::string endReport = {});
 
     double now() override { return live_.now(); }
     void sleepUntil(double time) override { live_.sleepUntil(time); }
@@ -33,6 +36,7 @@ private:
     JournalPlayback playback_;
     Backend& live_;
     std::optional<ScreenView> shown_;
+    std::string endReport_;
 };
 
 }  // namespace hoofbeat

@@ -131,6 +131,28 @@ OpenedFile openRegularFile(const std::string& path, bool forWriting) {
     return opened;
 }
 
+std::string appendToFile(const std::string& path, std::string_view bytes) {
+    std::string reason = notRegularReason(path);
+    if (!reason.empty()) return reason;
+    constexpr int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    FileHandle file(::open(path.c_str(), flags));
+    // Only a name that holds nothing gets a new file: O_EXCL does not make
+    // one where a link points, which could be anywhere.
+    if (!file.isOpen() && errno == ENOENT) file = FileHandle(::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666));
+    if (!file.isOpen()) return errno == EEXIST ? "is a link to a file that is not there" : systemReason();
+    struct stat status {};
+    if (::fstat(file.fd(), &status) != 0) return systemReason();
+    if (!S_ISREG(status.st_mode)) return kindOf(status.st_mode);
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(file.fd(), bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return written == 0 ? "no room left" : systemReason();
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    if (!file.close()) return systemReason();
+    return {};
+}
+
 std::string replaceFileWhole(const std::string& path, std::span<const unsigned char> bytes) {
     std::string target = path;
     struct stat status {};
@@ -203,15 +225,6 @@ FileHandle createNewFile(const std::string& path) {
 }
 
 bool syncFile(int fd) { return ::fdatasync(fd) == 0; }
-
-bool appendToRegularFile(const std::string& path, std::string_view bytes) {
-    if (!notRegularReason(path).empty()) return false;
-    FileHandle out(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
-    struct stat status {};
-    if (!out.isOpen() || ::fstat(out.fd(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
-    const bool written = ::write(out.fd(), bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    return out.close() && written;
-}
 
 std::string makeScratchFolder(std::string_view prefix, std::string& problem) {
     std::error_code error;

@@ -40,6 +40,12 @@ OpenedFile openRegularFile(const std::string& path, bool forWriting);
 // empty for a regular file, a missing one or one that cannot be looked at.
 std::string notRegularReason(const std::string& path);
 
+// Adds bytes to the end of path: a regular file, or a link to one, or a new
+// file made when nothing has that name (never at the end of a dangling
+// link). Never waits on a FIFO or a device. Empty on success, otherwise why
+// it failed.
+std::string appendToFile(const std::string& path, std::string_view bytes);
+
 // Reads up to bytes.size() bytes from offset, fewer where the file ends:
 // how many, or -1 when the read failed.
 long readAt(int fd, std::span<unsigned char> bytes, std::size_t offset);
@@ -75,11 +81,6 @@ FileHandle createNewFile(const std::string& path);
 
 // Makes what was written to fd durable; false when that failed.
 bool syncFile(int fd);
-
-// Adds bytes at the end of path, made when missing. Anything but a regular
-// file (a FIFO, a device) is never opened or waited on: false then, and
-// when the write failed.
-bool appendToRegularFile(const std::string& path, std::string_view bytes);
 
 // A new folder under the system's temporary folder that only this user may
 // use, named prefix and some letters. Empty on failure, with why in problem.

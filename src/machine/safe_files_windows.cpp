@@ -236,16 +236,22 @@ FileHandle createNewFile(const std::string& path) { return descriptorOf(createEx
 
 bool syncFile(int fd) { return ::_commit(fd) == 0; }
 
-bool appendToRegularFile(const std::string& path, std::string_view bytes) {
-    if (!notRegularReason(path).empty()) return false;
+std::string appendToFile(const std::string& path, std::string_view bytes) {
+    std::string reason = notRegularReason(path);
+    if (!reason.empty()) return reason;
     const HANDLE handle = CreateFileW(wide(path).c_str(), FILE_APPEND_DATA, shareAll, nullptr, OPEN_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
+    if (handle == INVALID_HANDLE_VALUE) return windowsReason(GetLastError());
     DWORD written = 0;
-    const bool ok = GetFileType(handle) == FILE_TYPE_DISK &&
-                    WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size();
-    return CloseHandle(handle) && ok;
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        reason = "is not a regular file";
+    } else if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
+        reason = windowsReason(GetLastError());
+    } else if (written != bytes.size()) {
+        reason = "no room left";
+    }
+    if (!CloseHandle(handle) && reason.empty()) reason = windowsReason(GetLastError());
+    return reason;
 }
 
 std::string makeScratchFolder(std::string_view prefix, std::string& problem) {

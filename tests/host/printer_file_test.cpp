@@ -40,6 +40,25 @@ TEST(PrinterFile, ALineThatCannotBeWrittenIsAPrinterFailure) {
     EXPECT_EQ(fileText(dir.path / "printer.txt"), "found\r\n");
 }
 
+// A link the player made to a printout elsewhere is printed on; a link to a
+// file that is not there is a printer that is not there, and makes nothing.
+TEST(PrinterFile, ALinkToAFileIsPrintedOnAndADanglingOneMakesNothing) {
+    test::ScratchDir dir;
+    const auto file = dir.path / "game" / "printer.txt";
+    const auto elsewhere = dir.path / "elsewhere";
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::create_directory(elsewhere);
+    std::filesystem::create_symlink(elsewhere / "printout.txt", file);
+    EXPECT_FALSE(appendPrinterLine(file, "lost"));
+    EXPECT_FALSE(appendFormFeed(file));
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+
+    std::ofstream(elsewhere / "printout.txt", std::ios::binary) << "kept\r\n";
+    ASSERT_TRUE(appendPrinterLine(file, "  RACE  1"));
+    EXPECT_EQ(fileText(elsewhere / "printout.txt"), "kept\r\n  RACE  1\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+}
+
 TEST(PrinterFile, AnythingButARegularFileIsAPrinterFailureAtOnce) {
     test::ScratchDir dir;
     const auto file = dir.path / "printer.txt";

@@ -15,11 +15,11 @@
 #include <iterator>
 #include <regex>
 
+#include "backends/sdl/sdl_audio.h"
+#include "backends/sdl/sdl_window.h"
 #include "headless.h"
 #include "host/speaker.h"
 #include "machine/platform.h"
-#include "backends/sdl/sdl_audio.h"
-#include "backends/sdl/sdl_window.h"
 #include "sound_analysis.h"
 #include "ui/screen.h"
 #include "virtual_game.h"
@@ -163,6 +163,19 @@ TEST_F(SdlMachine, KeysTypedDuringAPauseWaitInTheQueueInOrder) {
     for (unsigned char expected : {'a', '\r', '\xE9', '\b', 'z', '7'}) {
         EXPECT_EQ(backend->takeKey(), std::optional<unsigned char>(expected));
     }
+}
+
+// A key held down at a question: the keyboard keeps 15 of its repeats and
+// loses the rest, Enter among them, so the next key pressed counts soon after.
+TEST_F(SdlMachine, AHeldKeyFillsTheKeyboardBufferAndNoMore) {
+    ASSERT_TRUE(backend);
+    for (int repeat = 0; repeat < 2000; ++repeat) push(textInput("x"));
+    push(keyDown(SDLK_RETURN));
+    backend->sleepUntil(backend->now() + 0.03);
+    push(textInput("y"));
+    std::string taken;
+    for (int i = 0; i < 16; ++i) taken += static_cast<char>(*backend->takeKey());
+    EXPECT_EQ(taken, std::string(15, 'x') + "y");
 }
 
 SDL_Event keyWithoutText(SDL_Scancode code) {
@@ -392,24 +405,55 @@ ProgramRun runGame(const std::string& environment, const std::string& arguments 
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(out), read(errors)};
 }
 
-TEST(SdlMachineEnd, AGameWithoutAWindowSaysSoInOneLineAndEndsWithStatusOne) {
-    // No display at all, and a driver asked for that does not exist.
-    for (const char* environment : {"", "SDL_VIDEODRIVER=no-such-driver"}) {
-        SCOPED_TRACE(environment);
-        const ProgramRun run = runGame(environment);
+TEST(SdlMachineEnd, AGameWithoutAWindowSaysWhyInOneLineAndEndsWithStatusOne) {
+    struct Case {
+        const char* environment;
+        const char* errors;  // a pattern
+    };
+    const Case cases[] = {
+        {"",
+         "hoofbeat: cannot open a window: no display to open it on \\(neither DISPLAY nor WAYLAND_DISPLAY is "
+         "set\\)\n"},
+        // A display named where no X server listens (the game's tests start theirs without TCP).
+        {"DISPLAY=127.0.0.1:5999", "hoofbeat: cannot open a window: no display answers at DISPLAY=127.0.0.1:5999\n"},
+        {"SDL_VIDEODRIVER=no-such-driver", "hoofbeat: cannot open a window: [^\n]+\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment);
+        const ProgramRun run = runGame(c.environment);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.errors.rfind("hoofbeat: cannot open a window: ", 0), 0u) << run.errors;
-        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+        EXPECT_TRUE(std::regex_match(run.errors, std::regex(c.errors))) << run.errors;
     }
 }
 
-TEST(SdlMachineEnd, AGameWithoutSoundSaysSoInOneLineAndPlaysOn) {
-    // A sound card that is not there; the game waits for its first key until
-    // it is told to stop after two seconds.
-    const ProgramRun run = runGame("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa AUDIODEV=hw:99");
-    EXPECT_EQ(run.status, 143);
-    EXPECT_TRUE(std::regex_match(run.errors, std::regex("hoofbeat: no sound device \\(.*\\); the game plays silent\n")))
-        << run.errors;
+TEST(SdlMachineEnd, AGameWithoutSoundSaysWhyInOneLineAndPlaysOn) {
+    // The game waits for its first key until it is told to stop after two
+    // seconds. A sound card asked for that is not there is named as SDL
+    // names it; with none asked for and no sound server or card to be found
+    // (an ALSA without devices), the line says so rather than naming the
+    // last driver SDL tried.
+    test::ScratchDir dir;
+    std::ofstream(dir.path / "asound.conf").close();
+    const std::string nowhere = "PULSE_SERVER=unix:" + (dir.path / "no-pulse").string() +
+                                " PIPEWIRE_REMOTE=" + (dir.path / "no-pipewire").string() +
+                                " XDG_RUNTIME_DIR=" + dir.path.string() +
+                                " ALSA_CONFIG_PATH=" + (dir.path / "asound.conf").string();
+    struct Case {
+        std::string environment;
+        const char* errors;  // a pattern
+    };
+    const Case cases[] = {
+        {"SDL_AUDIODRIVER=alsa AUDIODEV=hw:99", "hoofbeat: no sound device \\(ALSA: .*\\); the game plays silent\n"},
+        {nowhere,
+         "hoofbeat: no sound device \\(no sound server is running, and no sound card could be opened\\); "
+         "the game plays silent\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment);
+        const ProgramRun run = runGame("SDL_VIDEODRIVER=dummy " + c.environment);
+        EXPECT_EQ(run.status, 143);
+        EXPECT_TRUE(std::regex_match(run.errors, std::regex(c.errors))) << run.errors;
+    }
 }
 
 TEST(SdlMachineEnd, OptionsAnswerOrAreRefused) {

@@ -96,11 +96,18 @@ TEST(TermDisplay, ASmallerTerminalAsksForRoomOnceAndAResizeRedrawsAll) {
     EXPECT_FALSE(display.fits(picture));
     const std::string asking = display.draw(picture);
     EXPECT_EQ(asking, begin + "\x1b[0;37;40m\x1b[2J\x1b[1;1H" +
-                          "HOOFBEAT needs a terminal of 80 x 25; please make this one larger." + end);
+                          "HOOFBEAT needs a terminal of 80 x 25 (this one is 80 x 24); please enlarge it." + end);
     EXPECT_EQ(display.draw(picture), "");
+    // However narrow the terminal, the request is read whole, word by word;
+    // only a word longer than a line is cut.
     display.resize(40, 30);
-    EXPECT_EQ(display.draw(picture),
-              begin + "\x1b[0;37;40m\x1b[2J\x1b[1;1H" + "HOOFBEAT needs a terminal of 80 x 25; pl" + end);
+    EXPECT_EQ(display.draw(picture), begin + "\x1b[0;37;40m\x1b[2J\x1b[1;1H" + "HOOFBEAT needs a terminal of 80 x 25" +
+                                         "\x1b[2;1H" + "(this one is 40 x 30); please enlarge" + "\x1b[3;1H" + "it." +
+                                         end);
+    // A terminal too small even for the request shows as much of it as fits.
+    display.resize(6, 5);
+    EXPECT_EQ(display.draw(picture), begin + "\x1b[0;37;40m\x1b[2J\x1b[1;1HHOOFBE\x1b[2;1HAT\x1b[3;1Hneeds" +
+                                         "\x1b[4;1Ha\x1b[5;1Htermin" + end);
     display.resize(80, 25);
     EXPECT_TRUE(display.fits(picture));
     EXPECT_EQ(display.draw(picture), begin + "\x1b[0;37;40m\x1b[2J\x1b[3;3HA" + end);

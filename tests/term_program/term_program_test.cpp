@@ -15,6 +15,7 @@
 #include "backends/term/term_display.h"
 #include "backends/term/term_picture.h"
 #include "host/journal.h"
+#include "machine/keyboard_buffer.h"
 #include "pty_terminal.h"
 #include "virtual_game.h"
 
@@ -26,6 +27,7 @@ constexpr int rows = 25;
 const std::vector<std::string> sameStart = {"--time", "30000", "--date", "12-24-2026"};
 // Up, F1 and F5, as a terminal sends them.
 const std::string cursorAndFunctionKeys = "\x1b[A\x1bOP\x1b[15~";
+constexpr std::size_t cursorAndFunctionKeyCount = 3;
 
 // A folder that holds the terminal program as a player installs it: the
 // program and the file its start-up looks for beside it.
@@ -76,6 +78,7 @@ struct Expected {
     std::string keys;      // typed once it shows: the terminal's bytes for the game's keys
     bool required = true;  // the last picture before the graphics screen is left need not be shown
     std::string what;
+    std::size_t keyCount = 0;  // how many keys of the game the keys are
 };
 
 TermPicture textScreenOf(const test::Json& input) {
@@ -135,6 +138,7 @@ std::vector<Expected> expectedOf(const std::vector<test::Json>& trace, const std
             expected.push_back({textScreenOf(event), "", true, "input at t=" + std::to_string(event["t"].number())});
         } else if (ev == "key" && !expected.empty()) {
             expected.back().keys += typedAs(static_cast<unsigned char>(event["key"].str()[0]));
+            ++expected.back().keyCount;
         }
     }
     return expected;
@@ -169,7 +173,7 @@ std::function<bool()> showing(test::PtyProgram& term, std::size_t& from, test::T
 
 // On either display, the colour adapter's 8x8 cells or the monochrome one's
 // 9x14; keys typed as each screen asks for them, or all typed ahead at the
-// first question, as the simulator has them.
+// first question, as many as the keyboard holds.
 struct CardRun {
     char display;
     bool typedAhead;
@@ -199,6 +203,7 @@ TEST_P(TermCard, ShowsTheSimulatorsScreensAndFramesAndLeavesTheTerminalAsItWas) 
     std::size_t from = 0;  // frames before this one are past
     auto shows = [&](const test::TerminalScreen& wanted) { return showing(term, from, wanted); };
     int shown = 0;
+    std::size_t typedAheadTo = 0;  // the screens whose keys were typed ahead end before this one
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const Expected& e = expected[i];
         const test::TerminalScreen wanted = screenShowing(e.picture, columns, rows);
@@ -218,9 +223,10 @@ TEST_P(TermCard, ShowsTheSimulatorsScreensAndFramesAndLeavesTheTerminalAsItWas) 
             ASSERT_TRUE(term.waitUntil(
                 [&] {
                     const test::TerminalScreen& now = term.terminal.screen;
-                    for (int r = 2; r <= now.rows; ++r)
+                    for (int r = 3; r <= now.rows; ++r)
                         if (now.rowText(r) != std::u32string(60, U' ')) return false;
-                    return utf8(now.rowText(1)).rfind("HOOFBEAT needs a terminal of 80 x 25", 0) == 0;
+                    return utf8(now.rowText(1)) == "HOOFBEAT needs a terminal of 80 x 25 (this one is 60 x 20); " &&
+                           utf8(now.rowText(2)) == "please enlarge it." + std::string(42, ' ');
                 },
                 10))
                 << rowsOf(term.terminal.screen);
@@ -232,10 +238,14 @@ TEST_P(TermCard, ShowsTheSimulatorsScreensAndFramesAndLeavesTheTerminalAsItWas) 
             // Cursor and function keys are keys without a character: this
             // question takes none of them, and each beeps, as in the window.
             term.type(cursorAndFunctionKeys);
-            if (GetParam().typedAhead)
-                for (const Expected& later : expected) term.type(later.keys);
+            std::size_t waiting = cursorAndFunctionKeyCount;
+            while (GetParam().typedAhead && typedAheadTo < expected.size() &&
+                   waiting + expected[typedAheadTo].keyCount <= KeyboardBuffer::capacity) {
+                term.type(expected[typedAheadTo].keys);
+                waiting += expected[typedAheadTo++].keyCount;
+            }
         }
-        if (!GetParam().typedAhead) term.type(e.keys);
+        if (i >= typedAheadTo) term.type(e.keys);
     }
     EXPECT_GT(shown, 60);
 
@@ -469,9 +479,15 @@ TEST(TermProgram, TheReaderWritesTheTranscriptAsPlainLines) {
     options.insert(options.end(), {"--no-sound", "--reader"});
     test::PtyProgram term(folder.program, options, columns, rows);
     const termios before = term.modes();
-    // Typed ahead once the game has the terminal, at its first question.
+    // Typed ahead once the game has the terminal, at its first question, and
+    // again once it has taken those: never more than the keyboard holds.
     ASSERT_TRUE(term.waitUntil([&] { return term.output.find("y or n\r\n") != std::string::npos; }, 60)) << term.output;
-    for (unsigned char key : keys) term.type(typedAs(key));
+    const std::size_t secondBatch = keys.find('a');
+    for (unsigned char key : keys.substr(0, secondBatch)) term.type(typedAs(key));
+    ASSERT_TRUE(
+        term.waitUntil([&] { return term.output.find("ARE THERE ? (1 to 10) 2\r\n") != std::string::npos; }, 60))
+        << term.output;
+    for (unsigned char key : keys.substr(secondBatch)) term.type(typedAs(key));
     const std::string lastLine = lastQuestion.substr(0, lastQuestion.size() - 1) + "\r\n";
     ASSERT_TRUE(term.waitUntil([&] { return term.output.ends_with(lastLine); }, 90)) << term.output;
     EXPECT_TRUE(rawModes(term.modes()));
@@ -678,6 +694,23 @@ TEST(TermProgram, AnUnfinishedGameIsNeverPutAsideWithoutThePlayerChoosing) {
             EXPECT_EQ(journal.journal->keys.size(), keys.size());
         }
     }
+}
+
+// A replay of a card cut short stops where its journal does, and says so on
+// the terminal given back rather than leaving the player at the shell.
+TEST(TermProgram, AReplayOfAnUnfinishedCardSaysWhyItStops) {
+    TermFolder folder;
+    ASSERT_EQ(test::runSim(folder.dir.path, "n", {"--journal", "cut.hbj", "--time", "30000"}).status, 3);
+    test::PtyProgram term(folder.program, {"--no-sound", "--replay", (folder.dir.path / "cut.hbj").string()}, columns,
+                          rows);
+    const int status = term.finish(60);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_FALSE(term.terminal.screen.alternateScreen);
+    const std::string said = "hoofbeat-term: the replay stops here: the journal ends before its game did";
+    int shown = 0;
+    for (int r = 1; r <= rows; ++r) shown += utf8(term.terminal.screen.rowText(r)).rfind(said, 0) == 0 ? 1 : 0;
+    EXPECT_EQ(shown, 1) << rowsOf(term.terminal.screen);
 }
 
 // A journal whose keys do not fit its start (its time of day, and so its

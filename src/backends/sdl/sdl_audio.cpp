@@ -2,12 +2,29 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
-#include "host/local_time.h"
 #include "backends/sdl/quiet_standard_error.h"
 #include "backends/sdl/sdl_sound_device.h"
+#include "host/local_time.h"
 
 namespace hoofbeat {
+
+namespace {
+
+// SDL's error names the last driver it tried, which tells a player little
+// when none was asked for: then what was missing is said instead.
+std::string noSoundReason() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    const bool server = driver != nullptr && (std::strcmp(driver, "pulseaudio") == 0 ||
+                                              std::strcmp(driver, "pipewire") == 0 || std::strcmp(driver, "jack") == 0);
+    if (SDL_getenv("SDL_AUDIODRIVER") != nullptr) return SDL_GetError();
+    if (server) return "the sound server refused it: " + std::string(SDL_GetError());
+    return "no sound server is running, and no sound card could be opened";
+}
+
+}  // namespace
 
 SdlAudio::SdlAudio() : speaker_(requestedRate), clock_(requestedRate, wallSeconds()) {
     {
@@ -15,11 +32,11 @@ SdlAudio::SdlAudio() : speaker_(requestedRate), clock_(requestedRate, wallSecond
         audioReady_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
     if (!audioReady_) {
-        silentReason_ = SDL_GetError();
+        silentReason_ = noSoundReason();
         return;
     }
     if (!openDevice()) {
-        silentReason_ = SDL_GetError();
+        silentReason_ = noSoundReason();
         QuietStandardError quiet;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);  // nor its hot-plug watch, which would speak up later
         audioReady_ = false;

@@ -15,6 +15,7 @@
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_events.h"
 #include "backends/sdl/sdl_window.h"
+#include "backends/sdl/x11_display.h"
 #include "host/key_decoding.h"
 #include "host/local_time.h"
 #include "host/printer_file.h"
@@ -41,6 +42,19 @@ bool standInVideoDriver(const char* name) {
     return name != nullptr && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
 }
 
+// SDL fell back to a stand-in: no display answered where the environment
+// points, or it points nowhere.
+std::string noDisplayReason() {
+    std::string named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = SDL_getenv(variable);
+        if (value == nullptr || *value == '\0') continue;
+        named += (named.empty() ? "" : " or ") + std::string(variable) + "=" + value;
+    }
+    if (named.empty()) return "no display to open it on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return "no display answers at " + named;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::open(std::string& error) {
@@ -57,9 +71,10 @@ std::unique_ptr<SdlBackend> SdlBackend::open(std::string& error) {
     }
     if (!driverAsked && standInVideoDriver(SDL_GetCurrentVideoDriver())) {
         SDL_Quit();
-        error = "no display to open it on (is DISPLAY or WAYLAND_DISPLAY set?)";
+        error = noDisplayReason();
         return nullptr;
     }
+    watchX11Connection();
     watchSignals();
     // However the program ends (std::exit included), the desktop gets its screen back.
     std::atexit(SDL_Quit);
@@ -107,9 +122,7 @@ std::optional<unsigned char> SdlBackend::takeKey() {
     if (keys_.empty()) handleEvents(0);
     if (keys_.empty()) presentShown();
     while (keys_.empty()) handleEvents(msUntilBlink());
-    const unsigned char key = keys_.front();
-    keys_.pop_front();
-    return key;
+    return keys_.pop();
 }
 
 void SdlBackend::show(const ScreenView& screen) {
@@ -141,11 +154,12 @@ void SdlBackend::handleEvents(int timeoutMs) {
         const EventOutcome outcome = translateEvent(event, quitStatus());
         if (outcome.end) std::exit(*outcome.end);
         if (endOnEscape_ && outcome.keys.find(static_cast<char>(escapeKeyCode)) != std::string::npos) std::exit(0);
-        keys_.insert(keys_.end(), outcome.keys.begin(), outcome.keys.end());
+        keys_.push(outcome.keys);
         if (outcome.toggleFullscreen) window_->toggleFullscreen();
         redraw = redraw || outcome.redraw;
         any = SDL_PollEvent(&event) == 1;
     }
+    if (x11WindowDestroyed()) endWithoutWindow(closedStatus);
     presentShown(redraw);
     audio_->rest();
 }

@@ -2,7 +2,6 @@
 // The machine of the real game: a window, the keyboard, the sound device and
 // a printer file. This header keeps SDL to the files of this folder.
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +9,7 @@
 
 #include "host/screen_picture.h"
 #include "machine/backend.h"
+#include "machine/keyboard_buffer.h"
 
 namespace hoofbeat {
 
@@ -55,9 +55,9 @@ private:
 
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<SdlAudio> audio_;
-    std::deque<unsigned char> keys_;  // typed ahead, as the keyboard buffer holds them
-    ScreenPicture picture_;           // as last shown
-    bool pictureNew_ = false;         // shown since it was last put on the window
+    KeyboardBuffer keys_;      // typed ahead
+    ScreenPicture picture_;    // as last shown
+    bool pictureNew_ = false;  // shown since it was last put on the window
     bool cursorLit_ = false;
     bool endOnEscape_ = false;
 };

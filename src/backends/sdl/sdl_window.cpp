@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "backends/sdl/x11_display.h"
+
 namespace hoofbeat {
 
 namespace {
@@ -47,6 +49,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(std::string& error) {
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, smallestWidth, smallestHeight);
+    watchX11Window(window);
     if (!renderer) {
         if (SDL_GetWindowSurface(window) == nullptr) {
             error = SDL_GetError();
@@ -141,8 +144,39 @@ void SdlWindow::presentWithRenderer(const ScreenPicture& picture, bool cursorLit
 }
 
 void SdlWindow::toggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool full =
+        covering_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (full) {
+        leaveFullscreen();
+    } else if (x11WithoutWindowManager(window_)) {
+        coverDisplay();
+    } else {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+}
+
+void SdlWindow::leaveFullscreen() {
+    if (!covering_) {
+        SDL_SetWindowFullscreen(window_, 0);
+        return;
+    }
+    covering_ = false;
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+}
+
+// Without a window manager nothing answers SDL's request for full screen,
+// which would still draw for the display's size: the window itself is made
+// to cover its display, and is put back as it was.
+void SdlWindow::coverDisplay() {
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    covering_ = true;
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    SDL_RaiseWindow(window_);
 }
 
 void SdlWindow::setIcon(const std::vector<std::uint8_t>& lit, int size) {
@@ -158,7 +192,7 @@ void SdlWindow::setIcon(const std::vector<std::uint8_t>& lit, int size) {
 }
 
 void SdlWindow::showError(std::string_view message) {
-    SDL_SetWindowFullscreen(window_, 0);
+    leaveFullscreen();
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "HOOFBEAT", std::string(message).c_str(), window_);
 }
 

@@ -44,6 +44,8 @@ private:
     SdlWindow(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
     void presentOnSurface(const ScreenPicture& picture, bool cursorLit, bool again);
     void presentWithRenderer(const ScreenPicture& picture, bool cursorLit, bool again);
+    void leaveFullscreen();
+    void coverDisplay();
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;          // none: the window's surface is drawn on
@@ -52,6 +54,8 @@ private:
     SDL_Texture* texture_ = nullptr;  // the box, at the window's pixels
     int textureWidth_ = 0, textureHeight_ = 0;
     PictureScaler scaler_;
+    bool covering_ = false;  // full screen made by hand, without a window manager
+    SDL_Rect windowed_{};    // where the window was before it covered the display
 };
 
 }  // namespace hoofbeat

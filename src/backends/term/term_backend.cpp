@@ -65,9 +65,7 @@ void TermBackend::sleepUntil(double time) {
 std::optional<unsigned char> TermBackend::takeKey() {
     for (;;) {
         if (!keys_.empty() && (setup_.plainLines || display_.fits(picture_) || inputClosed_)) {
-            const unsigned char key = keys_.front();
-            keys_.pop_front();
-            return key;
+            return keys_.pop();
         }
         if (keys_.empty() && inputClosed_) return std::nullopt;
         takeInput(bells_.empty() ? -1 : msUntil(bells_.front(), now()));
@@ -137,7 +135,7 @@ void TermBackend::absorb(const Terminal::Input& input) {
 
 void TermBackend::takeKeys(const TermKeys& typed) {
     if (typed.quit) std::exit(128 + SIGINT);
-    keys_.insert(keys_.end(), typed.keys.begin(), typed.keys.end());
+    keys_.push(typed.keys);
 }
 
 void TermBackend::present() {

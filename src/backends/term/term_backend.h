@@ -14,6 +14,7 @@
 #include "host/local_time.h"
 #include "host/sound_device.h"
 #include "machine/backend.h"
+#include "machine/keyboard_buffer.h"
 
 namespace hoofbeat {
 
@@ -60,7 +61,7 @@ private:
     Terminal::Size size_;
     TermDisplay display_;
     TermKeyReader keyReader_;
-    std::deque<unsigned char> keys_;  // typed ahead, as the keyboard buffer holds them
+    KeyboardBuffer keys_;  // typed ahead
     bool inputClosed_ = false;
     std::optional<ScreenView> shown_;  // the screens last shown
     TermPicture picture_;              // and how they were shown

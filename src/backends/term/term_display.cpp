@@ -1,6 +1,9 @@
 #include "backends/term/term_display.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace hoofbeat {
 
@@ -9,6 +12,31 @@ namespace {
 // Unchanged cells between two changed ones are sent again when that is
 // shorter than moving the cursor over them.
 constexpr int longestResentGap = 6;
+
+// The words of text on lines of at most width characters, so that the
+// whole of it is read in a terminal of any width; a word longer than a line
+// is cut.
+std::vector<std::string> wordWrapped(std::string_view text, int width) {
+    std::vector<std::string> lines;
+    if (width <= 0) return lines;
+    const auto room = static_cast<std::size_t>(width);
+    std::string line;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string_view::npos) end = text.size();
+        for (std::string_view word = text.substr(start, end - start); !word.empty();) {
+            if (!line.empty() && line.size() + 1 + word.size() > room) lines.push_back(std::exchange(line, {}));
+            if (!line.empty()) line += ' ';
+            const std::size_t taken = std::min(word.size(), room - line.size());
+            line += word.substr(0, taken);
+            word.remove_prefix(taken);
+            if (!word.empty()) lines.push_back(std::exchange(line, {}));
+        }
+        start = end + 1;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
 
 }  // namespace
 
@@ -84,15 +112,18 @@ std::string TermDisplay::draw(const TermPicture& picture) {
 std::string TermDisplay::tooSmall(const TermPicture& picture) {
     if (tooSmallShown_) return {};
     tooSmallShown_ = true;
-    std::string message = "HOOFBEAT needs a terminal of " + std::to_string(picture.columns) + " x " +
-                          std::to_string(picture.rows) + "; please make this one larger.";
-    message.resize(std::min<std::size_t>(message.size(), static_cast<std::size_t>(std::max(columns_, 0))));
+    const std::string message = "HOOFBEAT needs a terminal of " + std::to_string(picture.columns) + " x " +
+                                std::to_string(picture.rows) + " (this one is " + std::to_string(columns_) + " x " +
+                                std::to_string(rows_) + "); please enlarge it.";
     std::string out = terminal_.beginUpdate;
     out += terminal_.hideCursor;
     out += terminal_.textInk;
     out += terminal_.clearAll;
-    out += terminal_.moveTo(1, 1);
-    out += message;
+    const std::vector<std::string> lines = wordWrapped(message, columns_);
+    for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < rows_; ++i) {
+        out += terminal_.moveTo(static_cast<int>(i) + 1, 1);
+        out += lines[i];
+    }
     out += terminal_.endUpdate;
     return out;
 }

@@ -1,0 +1,143 @@
+#include "backends/sdl/x11_display.h"
+
+#include <SDL_syswm.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstring>
+#endif
+
+namespace hoofbeat {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+
+namespace {
+
+// SDL loads Xlib itself; the game takes its functions from the copy SDL
+// loaded rather than linking a second way to the display.
+template <class Function>
+Function* xlib(const char* name) {
+    static void* const library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    return library == nullptr ? nullptr : reinterpret_cast<Function*>(dlsym(library, name));
+}
+
+bool watching = false;  // the handlers below are Xlib's
+Window watchedWindow = 0;
+bool windowDestroyed = false;
+bool probing = false;  // errors are expected: a window that may be gone is looked at
+XErrorHandler earlierErrorHandler = nullptr;
+
+int onLostConnection(Display*) {
+    constexpr const char message[] = "hoofbeat: the connection to the display was lost; the game ends\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
+    _exit(1);
+}
+
+int onError(Display* display, XErrorEvent* error) {
+    if (probing) return 0;
+    const bool gone = error->error_code == BadWindow || error->error_code == BadDrawable;
+    if (gone && watchedWindow != 0 && error->resourceid == watchedWindow) {
+        windowDestroyed = true;
+        return 0;
+    }
+    return earlierErrorHandler != nullptr ? earlierErrorHandler(display, error) : 0;
+}
+
+// Every X event comes as a system event; only a DestroyNotify of the window
+// matters, and none of them is queued.
+int SDLCALL noteDestroyed(void*, SDL_Event* event) {
+    if (event->type != SDL_SYSWMEVENT) return 1;
+    if (event->syswm.msg->subsystem == SDL_SYSWM_X11) {
+        const XEvent& x = event->syswm.msg->msg.x11.event;
+        if (x.type == DestroyNotify && x.xdestroywindow.window == watchedWindow) windowDestroyed = true;
+    }
+    return 0;
+}
+
+bool x11Window(SDL_Window* window, SDL_SysWMinfo& info) {
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11;
+}
+
+// The window that the property names on `on`, if it has one.
+std::optional<Window> windowProperty(Display* display, Window on, Atom property) {
+    auto* getProperty = xlib<decltype(XGetWindowProperty)>("XGetWindowProperty");
+    auto* free = xlib<decltype(XFree)>("XFree");
+    if (getProperty == nullptr || free == nullptr) return std::nullopt;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<Window> named;
+    if (getProperty(display, on, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        type == XA_WINDOW && format == 32 && count == 1)
+        named = *reinterpret_cast<Window*>(data);
+    if (data != nullptr) free(data);
+    return named;
+}
+
+}  // namespace
+
+void watchX11Connection() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
+    auto* setIOErrorHandler = xlib<decltype(XSetIOErrorHandler)>("XSetIOErrorHandler");
+    auto* setErrorHandler = xlib<decltype(XSetErrorHandler)>("XSetErrorHandler");
+    if (setIOErrorHandler == nullptr || setErrorHandler == nullptr) return;
+    setIOErrorHandler(&onLostConnection);
+    earlierErrorHandler = setErrorHandler(&onError);
+    watching = true;
+}
+
+void watchX11Window(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!watching || !x11Window(window, info)) return;
+    watchedWindow = info.info.x11.window;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    SDL_SetEventFilter(&noteDestroyed, nullptr);
+}
+
+bool x11WindowDestroyed() { return windowDestroyed; }
+
+bool x11WithoutWindowManager(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!watching || !x11Window(window, info)) return false;
+    auto* internAtom = xlib<decltype(XInternAtom)>("XInternAtom");
+    auto* sync = xlib<decltype(XSync)>("XSync");
+    if (internAtom == nullptr || sync == nullptr) return false;
+    Display* display = info.info.x11.display;
+    // A window manager names a window of its own on the root window, and
+    // that window names itself; a name left by one that has gone names none.
+    const Atom check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return true;
+    const std::optional<Window> manager = windowProperty(display, DefaultRootWindow(display), check);
+    if (!manager) return true;
+    probing = true;
+    const std::optional<Window> itself = windowProperty(display, *manager, check);
+    sync(display, False);
+    probing = false;
+    return itself != manager;
+}
+
+#else
+
+void watchX11Connection() {}
+void watchX11Window(SDL_Window*) {}
+bool x11WindowDestroyed() { return false; }
+bool x11WithoutWindowManager(SDL_Window*) { return false; }
+
+#endif
+
+void endWithoutWindow(int status) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(status);
+}
+
+}  // namespace hoofbeat

@@ -1,0 +1,32 @@
+#pragma once
+#include <SDL.h>
+
+namespace hoofbeat {
+
+// What the window needs of an X server beyond what SDL does. Xlib's own
+// answers to a lost server and to a window destroyed by another program end
+// in exit handlers that wait for ever on the dead connection, or in an
+// abort. On any other video driver these do nothing.
+
+// Once SDL's video part is initialised: from now on a lost connection to the
+// X server ends the program at once, before any exit handler runs, with one
+// line on standard error and status 1.
+void watchX11Connection();
+
+// Errors about the window, once another program has destroyed it, are
+// ignored, and x11WindowDestroyed says so.
+void watchX11Window(SDL_Window* window);
+
+// The window was destroyed by another program (its events tell, or an error
+// about it): the game takes it as a closed window.
+bool x11WindowDestroyed();
+
+// Ends the program with status, leaving out SDL's clean-up, whose X requests
+// would only meet the destroyed window.
+[[noreturn]] void endWithoutWindow(int status);
+
+// An X server without a window manager, which would leave a request for full
+// screen unanswered.
+bool x11WithoutWindowManager(SDL_Window* window);
+
+}  // namespace hoofbeat
