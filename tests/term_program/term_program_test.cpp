@@ -396,7 +396,18 @@ TEST_P(TermKinds, TheTitleAndTheRaceAreDrawnInWhatTheTerminalHas) {
     const test::TerminalScreen& screen = term.terminal.screen;
     ASSERT_TRUE(term.waitUntil([&] { return rowsOf(screen).find("(y/n)") != std::string::npos; }, 60))
         << rowsOf(screen);
-    for (unsigned char key : keys) term.type(typedAs(key));
+    // In batches that fit the keyboard's 15 keys: to the title, to the
+    // racing form's question, then on to the race.
+    const auto typeKeys = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) term.type(typedAs(static_cast<unsigned char>(keys[i])));
+    };
+    std::size_t toTitle = 0;  // the keys the game takes before the title
+    for (const test::Json& event : sim.trace) {
+        if (event["ev"].str() == "mode" && event["mode"].str() != "text") break;
+        if (event["ev"].str() == "key") ++toTitle;
+    }
+    const std::size_t toForm = keys.find('v');
+    typeKeys(0, toTitle);
     ASSERT_TRUE(term.waitUntil(
         [&] {
             return std::any_of(title.begin(), title.end(),
@@ -404,6 +415,10 @@ TEST_P(TermKinds, TheTitleAndTheRaceAreDrawnInWhatTheTerminalHas) {
         },
         60))
         << rowsOf(screen);
+    typeKeys(toTitle, toForm);
+    ASSERT_TRUE(term.waitUntil([&] { return rowsOf(screen).find("to (v)iew listing") != std::string::npos; }, 60))
+        << rowsOf(screen);
+    typeKeys(toForm, keys.size());
     ASSERT_TRUE(term.waitUntil(
         [&] {
             return screen.rowText(labels) == pictureRow(race, labels) &&
