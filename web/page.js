@@ -42,6 +42,7 @@
     let pictureImage = null;
     let ink = '#aaaaaa';
     let cursor = null;  // {x, y, width, height} in picture pixels, while a line is typed
+    const cursorBlock = byId('cursor');
     let cursorLit = true;
     let blinking = null;  // the cursor's timer, while there is a cursor
 
@@ -130,29 +131,33 @@
         screen.imageSmoothingEnabled = false;
         screen.fillStyle = '#000';
         screen.fillRect(0, 0, canvas.width, canvas.height);
-        if (!pictureImage) return;
-        screen.drawImage(picture, 0, 0, canvas.width, canvas.height);
-        if (cursor && cursorLit) {
-            const sx = canvas.width / picture.width;
-            const sy = canvas.height / picture.height;
-            const left = Math.round(cursor.x * sx);
-            const top = Math.round(cursor.y * sy);
-            screen.fillStyle = ink;
-            screen.fillRect(left, top, Math.round((cursor.x + cursor.width) * sx) - left,
-                            Math.round((cursor.y + cursor.height) * sy) - top);
-        }
+        if (pictureImage) screen.drawImage(picture, 0, 0, canvas.width, canvas.height);
     }
 
+    // The cursor is a block of its own over the canvas: a blink then costs
+    // the browser that block alone, not the whole screen drawn again.
     function blink() {
         cursorLit = !cursorLit;
-        draw();
+        cursorBlock.style.visibility = cursorLit ? 'visible' : 'hidden';
     }
 
     // The cursor's timer runs only while there is a cursor to blink.
     function setCursor(rect) {
         cursor = rect;
+        cursorBlock.hidden = !cursor;
+        if (cursor) {
+            const percent = (value, whole) => `${(value / whole) * 100}%`;
+            Object.assign(cursorBlock.style, {
+                left: percent(cursor.x, picture.width),
+                top: percent(cursor.y, picture.height),
+                width: percent(cursor.width, picture.width),
+                height: percent(cursor.height, picture.height),
+                background: ink,
+            });
+        }
         if (cursor && !blinking) {
-            cursorLit = true;
+            cursorLit = false;
+            blink();
             blinking = setInterval(blink, cursorBlinkMs);
         } else if (!cursor && blinking) {
             clearInterval(blinking);
