@@ -11,6 +11,7 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import {pathToFileURL} from 'node:url';
 
 import {axeViolations, openBrowser, serve, tap, typeKeys, waitFor} from './page_driver.mjs';
 
@@ -245,8 +246,10 @@ try {
 
     await typeKeys(page, keys.slice(-1));
     await waitFor(page, () => window.hoofbeat.state === 'ended', 'the game to end');
-    const endedShown = await page.$eval('#ended', (element) => !element.hidden);
-    check('the end shows as the page\'s own state', () => assert.ok(endedShown));
+    const endedShown = await page.$eval('#ended', (element) => !element.hidden && document.activeElement.id);
+    check('the end shows as the page\'s own state, its Play again taking Enter', () => {
+        assert.equal(endedShown, 'again');
+    });
 
     const reader = await page.evaluate(() => ({
         told: window.hoofbeat.transcript,
@@ -319,7 +322,8 @@ try {
         });
 
         const champions = Array.from({length: 13 * 40}, (_, i) => i % 251);
-        fs.writeFileSync(path.join(scratch, 'good', 'players.dat'), Buffer.from(champions));
+        // As a browser names a second download of players.dat.
+        fs.writeFileSync(path.join(scratch, 'good', 'players (1).dat'), Buffer.from(champions));
         fs.writeFileSync(path.join(scratch, 'bad', 'players.dat'), Buffer.from(champions.slice(0, 45)));
         fs.writeFileSync(path.join(scratch, 'bad', 'notes.txt'), 'not a data file');
         const upload = await page.$('#upload');
@@ -333,7 +337,7 @@ try {
             await page.$eval('#message', (element) => (element.textContent = ''));
         }
         const afterRefusals = await readFiles();
-        await upload.uploadFile(path.join(scratch, 'good', 'players.dat'));
+        await upload.uploadFile(path.join(scratch, 'good', 'players (1).dat'));
         await waitFor(page, () => document.getElementById('message').textContent === 'Loaded players.dat.',
                       'the upload of players.dat');
         await page.click('#printer-clear');
@@ -482,6 +486,29 @@ try {
     } finally {
         brokenServer.close();
         fs.rmSync(broken, {recursive: true, force: true});
+    }
+
+    // Where the game cannot run at all, the page says why and what to do.
+    const cannot = [
+        ['opened from a file', pathToFileURL(path.join(siteDir, 'index.html')).href, null,
+         /opened from a file.*bash scripts\/web\.sh/],
+        ['in a browser without WebAssembly', url, () => delete window.WebAssembly, /cannot run WebAssembly/],
+    ];
+    for (const [where, address, before, reason] of cannot) {
+        const context = await browser.createBrowserContext();
+        try {
+            const cannotPage = await context.newPage();
+            if (before) await cannotPage.evaluateOnNewDocument(before);
+            await cannotPage.goto(address);
+            await waitFor(cannotPage, () => window.hoofbeat.state === 'failed', `the page ${where} to give up`);
+            const said = await cannotPage.$eval('#failed', (element) => element.innerText);
+            check(`a page ${where} says that it cannot start, why and what to do`, () => {
+                assert.match(said, /^The game cannot start here:/);
+                assert.match(said.replace(/\s+/g, ' '), reason);
+            });
+        } finally {
+            await context.close();
+        }
     }
 } finally {
     await browser.close();
