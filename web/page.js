@@ -90,6 +90,7 @@
         for (const id of ['loading', 'gate', 'elsewhere', 'ended', 'failed']) byId(id).hidden = id !== next;
         byId('upload-label').classList.toggle('disabled', !uploadAllowed());
         if (next !== 'running') offerKeys(null);
+        layout();  // the answer is offered only while the game runs
         // Enter takes the first choice of each notice.
         if (next === 'ended') byId('again').focus();
         if (next === 'gate' && !byId('gate-unfinished').hidden) byId('resume').focus();
@@ -108,7 +109,7 @@
         const small = widest / 80 < readableCharWidth;
         const touch = touchQuery.matches || navigator.maxTouchPoints > 0;
         document.documentElement.classList.toggle('touch', touch);
-        byId('answer').hidden = !(touch || small);
+        byId('answer').hidden = !(touch || small) || state !== 'running';
         byId('typing-form').hidden = !touch;
         byId('help-keys').hidden = touch;
         byId('help-touch').hidden = !touch;
