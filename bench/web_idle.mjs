@@ -9,7 +9,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 
-import {openBrowser, serve, typeKeys, waitFor} from '../tests/web/page_driver.mjs';
+import {openBrowser, playToWait, serve, waitFor} from '../tests/web/page_driver.mjs';
 
 const siteDir = path.resolve(process.argv[2] || 'build/web/site');
 const rounds = Number(process.argv[3] || 5);
@@ -80,20 +80,8 @@ try {
     await (await blank.newPage()).goto('about:blank');
 
     // The game at its first question, a single key; and at a line entry, with its cursor.
-    const atKey = await open();
-    const keyPage = await atKey.newPage();
-    await keyPage.goto(server.url);
-    await waitFor(keyPage, () => window.hoofbeat.state === 'gate', 'the start gate');
-    await keyPage.click('#gate');
-    await waitFor(keyPage, () => window.hoofbeat.waiting, 'the first question', undefined, 120000);
-    const atLine = await open();
-    const linePage = await atLine.newPage();
-    await linePage.goto(server.url);
-    await waitFor(linePage, () => window.hoofbeat.state === 'gate', 'the start gate');
-    await linePage.click('#gate');
-    await typeKeys(linePage, 'nc  ');
-    await waitFor(linePage, () => window.hoofbeat.keysTyped === 4 && window.hoofbeat.waiting, 'the first line entry',
-                  undefined, 120000);
+    await playToWait(await open(), server.url);
+    await playToWait(await open(), server.url, 'nc  ');
     await new Promise((resolve) => setTimeout(resolve, 2000));  // the last notes end, the output rests
 
     const pids = browsers.map((browser) => browser.process().pid);

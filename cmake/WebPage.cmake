@@ -14,6 +14,8 @@ target_link_options(hoofbeat PRIVATE
     -sASYNCIFY
     -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH
+    # The smaller allocator: the game allocates little, and the page is downloaded.
+    -sMALLOC=emmalloc
     -sENVIRONMENT=web
     # The page starts the game after its start gate, and learns when it ends.
     -sINVOKE_RUN=0

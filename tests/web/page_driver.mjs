@@ -94,3 +94,16 @@ export async function axeViolations(page) {
         return results.violations.map((v) => `${v.id}: ${v.nodes.map((node) => node.target.join(' ')).join(', ')}`);
     });
 }
+
+// A new tab at the page, started from its gate and played with these keys
+// up to the game's next wait for a key.
+export async function playToWait(browser, url, keys = '') {
+    const page = await browser.newPage();
+    await page.goto(url);
+    await waitFor(page, () => window.hoofbeat.state === 'gate', 'the start gate');
+    await page.click('#gate');
+    await typeKeys(page, keys);
+    await waitFor(page, (typed) => window.hoofbeat.keysTyped === typed && window.hoofbeat.waiting,
+                  `the wait after ${JSON.stringify(keys)}`, keys.length, 120000);
+    return page;
+}
