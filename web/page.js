@@ -42,7 +42,6 @@
     let pictureImage = null;
     let ink = '#aaaaaa';
     let cursor = null;  // {x, y, width, height} in picture pixels, while a line is typed
-    const cursorBlock = byId('cursor');
     let cursorLit = true;
     let blinking = null;  // the cursor's timer, while there is a cursor
 
@@ -101,7 +100,8 @@
     }
 
     // The screen: the picture at the adapter's own size, scaled sharply into
-    // the largest 4:3 box the stage holds.
+    // the largest 4:3 box the stage holds (page.css places the box, from the
+    // first paint on; the canvas's pixels follow its size here).
     function layout() {
         // Where the screen's characters would be too small to read, the
         // question and its answer are shown large beside it too.
@@ -114,14 +114,7 @@
         byId('help-keys').hidden = touch;
         byId('help-touch').hidden = !touch;
         byId('gate-start').textContent = touch ? 'Tap to start' : 'Click or press a key to start';
-        const width = Math.min(stage.clientWidth, Math.floor((stage.clientHeight * 4) / 3));
-        const height = Math.min(stage.clientHeight, Math.floor((width * 3) / 4));
-        Object.assign(monitor.style, {
-            left: `${Math.floor((stage.clientWidth - width) / 2)}px`,
-            top: `${Math.floor((stage.clientHeight - height) / 2)}px`,
-            width: `${width}px`,
-            height: `${height}px`,
-        });
+        const {width, height} = monitor.getBoundingClientRect();
         const ratio = window.devicePixelRatio || 1;
         canvas.width = Math.max(1, Math.round(width * ratio));
         canvas.height = Math.max(1, Math.round(height * ratio));
@@ -132,33 +125,29 @@
         screen.imageSmoothingEnabled = false;
         screen.fillStyle = '#000';
         screen.fillRect(0, 0, canvas.width, canvas.height);
-        if (pictureImage) screen.drawImage(picture, 0, 0, canvas.width, canvas.height);
+        if (!pictureImage) return;
+        screen.drawImage(picture, 0, 0, canvas.width, canvas.height);
+        if (cursor && cursorLit) {
+            const sx = canvas.width / picture.width;
+            const sy = canvas.height / picture.height;
+            const left = Math.round(cursor.x * sx);
+            const top = Math.round(cursor.y * sy);
+            screen.fillStyle = ink;
+            screen.fillRect(left, top, Math.round((cursor.x + cursor.width) * sx) - left,
+                            Math.round((cursor.y + cursor.height) * sy) - top);
+        }
     }
 
-    // The cursor is a block of its own over the canvas: a blink then costs
-    // the browser that block alone, not the whole screen drawn again.
     function blink() {
         cursorLit = !cursorLit;
-        cursorBlock.style.visibility = cursorLit ? 'visible' : 'hidden';
+        draw();
     }
 
     // The cursor's timer runs only while there is a cursor to blink.
     function setCursor(rect) {
         cursor = rect;
-        cursorBlock.hidden = !cursor;
-        if (cursor) {
-            const percent = (value, whole) => `${(value / whole) * 100}%`;
-            Object.assign(cursorBlock.style, {
-                left: percent(cursor.x, picture.width),
-                top: percent(cursor.y, picture.height),
-                width: percent(cursor.width, picture.width),
-                height: percent(cursor.height, picture.height),
-                background: ink,
-            });
-        }
         if (cursor && !blinking) {
-            cursorLit = false;
-            blink();
+            cursorLit = true;
             blinking = setInterval(blink, cursorBlinkMs);
         } else if (!cursor && blinking) {
             clearInterval(blinking);
@@ -708,7 +697,9 @@
         });
     }
 
-    new ResizeObserver(layout).observe(stage);
+    const resized = new ResizeObserver(layout);
+    resized.observe(stage);
+    resized.observe(monitor);
     touchQuery.addEventListener('change', layout);
     layout();
     document.addEventListener('keydown', keyDown);
