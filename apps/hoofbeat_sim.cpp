@@ -10,25 +10,18 @@
 #include <memory>
 #include <string>
 
+#include "backends/virtual/virtual_backend.h"
 #include "core/game.h"
 #include "host/data_files.h"
+#include "host/folder_lock.h"
 #include "host/journal.h"
+#include "host/journal_file.h"
 #include "host/journalling_backend.h"
 #include "host/resuming_backend.h"
+#include "host/start_options.h"
 #include "host/transcript.h"
-#include "backends/virtual/virtual_backend.h"
-#include "start_options.h"
 
 namespace {
-
-constexpr const char* usage =
-    "usage: hoofbeat-sim [--time S] [--date MM-DD-YYYY] [--keys FILE] [--trace FILE] [--no-trace] [--frames DIR] "
-    "[--printer-fail N[,N...]] [--journal FILE] [--resume FILE] [--transcript FILE]";
-
-[[noreturn]] void badOptions(const std::string& why) {
-    std::cerr << "hoofbeat-sim: " << why << '\n' << usage << '\n';
-    std::exit(2);
-}
 
 [[noreturn]] void cannot(const std::string& what) {
     std::cerr << "hoofbeat-sim: " << what << '\n';
@@ -36,30 +29,34 @@ constexpr const char* usage =
 }
 
 // The journal to resume, read and checked, its start files in place of the
-// folder's; what the folder held before is kept in `before`, to be put back
-// if the journal turns out not to fit.
-hoofbeat::Journal prepareResume(const std::string& file, hoofbeat::DataFiles& before) {
+// folder's, unless a later game changed them or the journal to write has no
+// room; what the folder held before is kept in `before`, to be put back if
+// the journal turns out not to fit.
+hoofbeat::Journal prepareResume(const hoofbeat::StartOptions& options, const std::string& file,
+                                const std::optional<std::string>& journalFile, hoofbeat::DataFiles& before) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) badOptions("cannot read --resume file: " + file);
+    if (!std::filesystem::is_regular_file(file, error)) options.refuse("cannot read --resume file: " + file);
     hoofbeat::JournalReading reading = hoofbeat::readJournalFile(file);
     if (!reading.journal) cannot("cannot resume " + file + ": " + reading.problem);
     if (reading.journal->complete) cannot("cannot resume " + file + ": its game has ended");
     if (reading.lastLineCut) std::cerr << "hoofbeat-sim: " << file << ": its last line was cut short and is left out\n";
     std::string problem;
     std::optional<hoofbeat::DataFiles> files = hoofbeat::readDataFiles(".", problem);
+    if (files) {
+        if (const std::optional<std::string> changed = hoofbeat::laterChange(*reading.journal, *files))
+            cannot("cannot resume " + file + ": " + *changed);
+    }
+    if (journalFile) {
+        if (auto noRoom = hoofbeat::journalRoomProblem(*journalFile, reading.journal->startFiles)) cannot(*noRoom);
+    }
     if (!files || !hoofbeat::writeDataFiles(".", reading.journal->startFiles, problem))
         cannot("cannot resume " + file + ": " + problem);
     before = std::move(*files);
     return std::move(*reading.journal);
 }
 
-double parseTime(const std::string& text) {
-    const std::optional<double> value = hoofbeat::timeOfDayOption(text);
-    if (!value) badOptions("bad --time: " + text);
-    return *value;
-}
-
-std::set<int> parsePrinterFails(const std::string& text) {
+// Printer operations by number, or nothing when the list is not one.
+std::optional<std::set<int>> parsePrinterFails(const std::string& text) {
     std::set<int> ops;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -67,9 +64,7 @@ std::set<int> parsePrinterFails(const std::string& text) {
         std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         int op = 0;
         auto [ptr, ec] = std::from_chars(item.data(), item.data() + item.size(), op);
-        if (item.empty() || ec != std::errc() || ptr != item.data() + item.size() || op < 1) {
-            badOptions("bad --printer-fail: " + text);
-        }
+        if (item.empty() || ec != std::errc() || ptr != item.data() + item.size() || op < 1) return std::nullopt;
         ops.insert(op);
         if (comma == std::string::npos) break;
         start = comma + 1;
@@ -77,10 +72,10 @@ std::set<int> parsePrinterFails(const std::string& text) {
     return ops;
 }
 
-std::vector<unsigned char> readKeys(const std::string& name) {
+std::vector<unsigned char> readKeys(const hoofbeat::StartOptions& options, const std::string& name) {
     if (name == "-") return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
     std::ifstream in(name, std::ios::binary);
-    if (!in) badOptions("cannot read --keys file: " + name);
+    if (!in) options.refuse("cannot read --keys file: " + name);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -89,88 +84,102 @@ std::vector<unsigned char> readKeys(const std::string& name) {
 int main(int argc, char** argv) {
     hoofbeat::VirtualMachineSetup setup;
     std::string keysFile = "-";
-    std::string traceFile;
-    std::string journalFile;
-    std::string resumeFile;
-    bool timeOrDateGiven = false;
-    std::string transcriptFile;
+    std::optional<std::string> traceFile;
+    std::optional<std::string> journalFile;
+    std::optional<std::string> transcriptFile;
     bool noTrace = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string option = argv[i];
-        if (option == "--no-trace") {
-            noTrace = true;
-            continue;
-        }
-        constexpr std::string_view withValue[] = {"--time",   "--date",    "--keys",         "--trace", "--transcript",
-                                                  "--frames", "--journal", "--printer-fail", "--resume"};
-        if (std::find(std::begin(withValue), std::end(withValue), option) == std::end(withValue)) {
-            badOptions("unknown option " + option);
-        }
-        if (i + 1 >= argc) badOptions("missing value for " + option);
-        std::string value = argv[++i];
-        if (option == "--time") {
-            setup.timeOfDay = parseTime(value);
-            timeOrDateGiven = true;
-        } else if (option == "--date") {
-            if (!hoofbeat::isDateOption(value)) badOptions("bad --date: " + value);
-            setup.date = value;
-            timeOrDateGiven = true;
-        } else if (option == "--keys") {
-            keysFile = value;
-        } else if (option == "--trace") {
-            traceFile = value;
-        } else if (option == "--transcript") {
-            transcriptFile = value;
-        } else if (option == "--frames") {
-            std::error_code error;
-            std::filesystem::create_directories(value, error);
-            if (error || !std::filesystem::is_directory(value)) badOptions("cannot use --frames folder: " + value);
-            setup.framesDir = value;
-        } else if (option == "--printer-fail") {
-            setup.failingPrinterOps = parsePrinterFails(value);
-        } else if (option == "--journal") {
-            journalFile = value;
-        } else if (option == "--resume") {
-            resumeFile = value;
-        }
-    }
-    if (!resumeFile.empty() && timeOrDateGiven) badOptions("--time and --date come from the journal with --resume");
-    setup.keys = readKeys(keysFile);
+    hoofbeat::StartOptions options("hoofbeat-sim");
+    hoofbeat::GameStart& start = options.start();
+    auto fileOption = [&options](std::string name, std::string valueName, std::string help, auto take) {
+        options.add({std::move(name), hoofbeat::OptionValue::Always, std::move(valueName), std::move(help),
+                     [take](const std::optional<std::string>& value) { return take(*value); }});
+    };
+    options.addTimeAndDate();
+    fileOption("--keys", "FILE", "the keys, a byte a key press (- for standard input)", [&](const std::string& file) {
+        keysFile = file;
+        return std::optional<std::string>();
+    });
+    fileOption("--trace", "FILE", "where the trace goes (standard output)", [&](const std::string& file) {
+        traceFile = file;
+        return std::optional<std::string>();
+    });
+    options.addSwitch("--no-trace", "build and write no trace, for speed", noTrace);
+    fileOption("--frames", "DIR", "a PBM picture of the graphics screen at every pause",
+               [&](const std::string& folder) -> std::optional<std::string> {
+                   std::error_code error;
+                   std::filesystem::create_directories(folder, error);
+                   if (error || !std::filesystem::is_directory(folder, error))
+                       return "cannot use --frames folder: " + folder;
+                   setup.framesDir = folder;
+                   return std::nullopt;
+               });
+    fileOption("--printer-fail", "N[,N...]", "printer operations N, ... fail, each once",
+               [&](const std::string& list) -> std::optional<std::string> {
+                   std::optional<std::set<int>> ops = parsePrinterFails(list);
+                   if (!ops) return "bad --printer-fail: " + list;
+                   setup.failingPrinterOps = std::move(*ops);
+                   return std::nullopt;
+               });
+    fileOption("--journal", "FILE", "write the run's journal",
+               [&](const std::string& file) -> std::optional<std::string> {
+                   // An empty name is no file; the journal would be lost without a word.
+                   if (file.empty()) return "cannot write --journal file: ";
+                   journalFile = file;
+                   return std::nullopt;
+               });
+    fileOption("--resume", "FILE", "play a journal's keys on its start files first", [&](const std::string& file) {
+        start.journal = hoofbeat::JournalStart::Resume;
+        start.journalFile = file;
+        return std::optional<std::string>();
+    });
+    fileOption("--transcript", "FILE", "write the screen-reader transcript", [&](const std::string& file) {
+        transcriptFile = file;
+        return std::optional<std::string>();
+    });
+    options.addHelpAndVersion("HOOFBEAT on a virtual machine: the game in this folder, its keys from a file.", "");
+    options.readOrEnd(argc, argv);
+    if (start.timeOfDay) setup.timeOfDay = *start.timeOfDay;
+    if (start.date) setup.date = *start.date;
+    setup.keys = readKeys(options, keysFile);
+    hoofbeat::FolderLock folderLock;
+    if (const std::optional<std::string> busy = folderLock.take()) cannot(*busy);
+    const bool resume = start.journal == hoofbeat::JournalStart::Resume;
 
     std::ofstream traceOut;
     std::ostream* trace = &std::cout;
     // A trace nobody reads is not built at all.
     std::error_code notNull;
-    if (noTrace || (!traceFile.empty() && std::filesystem::canonical(traceFile, notNull) == "/dev/null")) {
+    if (noTrace || (traceFile && std::filesystem::canonical(*traceFile, notNull) == "/dev/null")) {
         trace = nullptr;
-    } else if (!traceFile.empty()) {
-        traceOut.open(traceFile, std::ios::binary | std::ios::trunc);
-        if (!traceOut) badOptions("cannot write --trace file: " + traceFile);
+    } else if (traceFile) {
+        traceOut.open(*traceFile, std::ios::binary | std::ios::trunc);
+        if (!traceOut) options.refuse("cannot write --trace file: " + *traceFile);
         trace = &traceOut;
     }
 
     std::ofstream transcriptOut;
     std::unique_ptr<hoofbeat::Transcript> transcript;
-    if (!transcriptFile.empty()) {
-        transcriptOut.open(transcriptFile, std::ios::binary | std::ios::trunc);
-        if (!transcriptOut) badOptions("cannot write --transcript file: " + transcriptFile);
+    if (transcriptFile) {
+        transcriptOut.open(*transcriptFile, std::ios::binary | std::ios::trunc);
+        if (!transcriptOut) options.refuse("cannot write --transcript file: " + *transcriptFile);
         transcript = std::make_unique<hoofbeat::Transcript>(transcriptOut, false);
     }
 
     hoofbeat::DataFiles before;
     std::optional<hoofbeat::Journal> resumed;
-    if (!resumeFile.empty()) {
-        resumed = prepareResume(resumeFile, before);
+    if (resume) {
+        resumed = prepareResume(options, start.journalFile, journalFile, before);
         setup.timeOfDay = resumed->timeOfDay.value_or(setup.timeOfDay);
         setup.date = resumed->dates.back().date;
     }
     std::optional<hoofbeat::DataFiles> startFiles;
     if (resumed) {
         startFiles = resumed->startFiles;
-    } else if (!journalFile.empty()) {
+    } else if (journalFile) {
         std::string problem;
         startFiles = hoofbeat::readDataFiles(".", problem);
         if (!startFiles) cannot("cannot write a journal: " + problem);
+        if (auto noRoom = hoofbeat::journalRoomProblem(*journalFile, *startFiles)) cannot(*noRoom);
     }
 
     // The machine: the virtual one, under a replay of the journal resumed,
@@ -179,13 +188,13 @@ int main(int argc, char** argv) {
     hoofbeat::Backend* machine = &virtualMachine;
     hoofbeat::Platform* platform = nullptr;
     std::optional<hoofbeat::JournalFile> journal;
-    if (!journalFile.empty()) journal.emplace(journalFile, false);
+    if (journalFile) journal.emplace(*journalFile, false);
     std::optional<hoofbeat::ResumingBackend> resuming;
     if (resumed) {
         auto mismatch = [&](const std::string& why) {
             std::string ignored;
             hoofbeat::writeDataFiles(".", before, ignored);
-            hoofbeat::failProgram(*platform, resumeFile, why);
+            hoofbeat::failProgram(*platform, start.journalFile, why, "hoofbeat-sim");
         };
         // The virtual clock simply goes on from the replay's.
         auto handOver = [&](double gameClock) {
@@ -196,8 +205,8 @@ int main(int argc, char** argv) {
     }
     std::optional<hoofbeat::JournallingBackend> journalling;
     if (journal) {
-        machine = &journalling.emplace(*machine, *journal, *startFiles, false);
-        if (!resumed) journal->begin(false);
+        using Begin = hoofbeat::JournallingBackend::Begin;
+        machine = &journalling.emplace(*machine, *journal, *startFiles, resumed ? Begin::ByOwner : Begin::AtTimeOfDay);
     }
 
     hoofbeat::Platform machinePlatform = hoofbeat::makePlatform(*machine);

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "backends/web/page_transcript.h"
+#include "backends/web/web_backend.h"
 #include "core/game.h"
 #include "host/game_journal.h"
 #include "host/transcript.h"
-#include "backends/web/page_transcript.h"
-#include "backends/web/web_backend.h"
 
 int main(int argc, char** argv) {
     using namespace hoofbeat;

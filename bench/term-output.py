@@ -23,8 +23,10 @@ import termios
 import time
 
 KEYS = "y{display}  1\r1\rANN\rv n2\r3\rw\r\r  y  "
-GRAPHICS_INK = b"\x1b[0;97;40m"
-TEXT_INK = b"\x1b[0;37;40m"
+# The terminal measured, and the inks terminfo gives it for graphics and text.
+TERMINAL = {"TERM": "xterm-256color", "LC_ALL": "C.UTF-8"}
+GRAPHICS_INK = b"\x1b(B\x1b[m\x1b[97m\x1b[40m"
+TEXT_INK = b"\x1b(B\x1b[m\x1b[37m\x1b[40m"
 QUESTION = b"CHAMPION DATA FILE"
 WAIT_SECONDS = 20
 
@@ -47,7 +49,7 @@ def run(program, columns, rows, sound, display):
         args = [copy, "--time", "30000"] + ([] if sound else ["--no-sound"])
         pid, fd = pty.fork()
         if pid == 0:
-            os.execv(copy, args)
+            os.execve(copy, args, {**os.environ, **TERMINAL})
         fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
         chunks = []  # (time, bytes)
 

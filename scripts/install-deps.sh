@@ -4,19 +4,27 @@
 # A group is an array NAME_packages below; add a group by adding a line.
 set -euo pipefail
 
-# Building and playing the game (console-setup-linux holds the text fonts).
-play_packages=(g++ cmake ninja-build pkg-config console-setup-linux libsdl2-dev)
-# Building everything and running every test and benchmark.
-# The package test builds, installs and starts the Debian package on a virtual display.
-test_packages=("${play_packages[@]}" googletest libgtest-dev libbenchmark-dev
-    dpkg-dev desktop-file-utils xvfb x11-utils imagemagick)
+# Building and playing the game (console-setup-linux holds the text fonts;
+# libncurses-dev the terminfo library the terminal's program reads).
+play_packages=(g++ cmake ninja-build pkg-config console-setup-linux libsdl2-dev libncurses-dev)
+# Building the Debian package with debhelper (scripts/package.sh).
+package_packages=("${play_packages[@]}" build-essential dpkg-dev debhelper fakeroot)
+# Building everything and running every test and benchmark. The package test
+# builds the Debian package, checks it (lintian, appstreamcli,
+# desktop-file-validate, man, rsvg-convert for the scalable icon), installs
+# it and starts it on a virtual display; the transcript test reads a whole
+# card through espeak-ng.
+test_packages=("${package_packages[@]}" googletest libgtest-dev libbenchmark-dev
+    lintian appstream desktop-file-utils man-db librsvg2-bin xvfb x11-utils imagemagick espeak-ng)
 # bench/window-costs.sh: the window under a virtual display and a sound server's null sink.
 window_bench_packages=(gcc python3 xvfb x11-utils xdotool pulseaudio pulseaudio-utils)
 # Building the web page with Emscripten, and Chromium with node and npm to
 # test it. Some builds of node bring their own npm, which Debian's npm cannot
-# be installed beside.
+# be installed beside. Where a normal user may not make the namespaces
+# Chromium's own sandbox needs (in a chroot, or where the system forbids
+# them), it starts through chromium-sandbox's setuid helper.
 web_packages=(cmake ninja-build console-setup-linux emscripten)
-browser_packages=(chromium nodejs)
+browser_packages=(chromium chromium-sandbox nodejs)
 command -v npm >/dev/null || browser_packages+=(npm)
 
 groups=$(compgen -A arrayvar | sed -n 's/_packages$//p' | tr '\n' ' ')

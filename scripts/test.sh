@@ -13,9 +13,9 @@ for preset in ci sanitize; do
         failed+=("$preset")
     fi
 done
-# The Debian package: built from the ci build, installed, started on a
+# The Debian package: built by scripts/package.sh, checked, installed, started on a
 # virtual display to its first screen, and removed.
-if ! bash tests/package-test.sh build/ci; then
+if ! bash tests/package-test.sh; then
     failed+=(package)
 fi
 # The web page: built with Emscripten, then played in headless Chromium

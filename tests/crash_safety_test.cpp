@@ -17,11 +17,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/journal.h"
 #include "virtual_game.h"
 
 namespace hoofbeat::test {
@@ -96,10 +98,17 @@ std::optional<std::string> fileChange(pid_t pid, const user_regs_struct& regs, c
     }
 }
 
-// Runs hoofbeat-sim in dir on the keys file and kills it just after its
-// killAt-th file-changing call. Returns the file-changing calls it made:
+// Runs hoofbeat-sim in dir on the keys file, with the options given, and
+// kills it just after its killAt-th file-changing call (or, with everyCall,
+// its killAt-th system call of any kind). Returns the calls it counted:
 // fewer than killAt when the run ended by itself.
-std::vector<std::string> runKilledAfter(const fs::path& dir, std::size_t killAt) {
+std::vector<std::string> runKilledAfter(const fs::path& dir, std::size_t killAt,
+                                        const std::vector<std::string>& options = {}, bool everyCall = false) {
+    std::vector<std::string> arguments = {HOOFBEAT_SIM, "--keys", "keys.txt", "--trace", "/dev/null", "--time", "3000"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
         if (chdir(dir.c_str()) != 0) _exit(90);
@@ -109,8 +118,7 @@ std::vector<std::string> runKilledAfter(const fs::path& dir, std::size_t killAt)
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // the leak check cannot run under a tracer
         ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
         raise(SIGSTOP);
-        execl(HOOFBEAT_SIM, HOOFBEAT_SIM, "--keys", "keys.txt", "--trace", "/dev/null", "--time", "3000",
-              static_cast<char*>(nullptr));
+        execv(HOOFBEAT_SIM, argv.data());
         _exit(91);
     }
     int status = 0;
@@ -135,6 +143,7 @@ std::vector<std::string> runKilledAfter(const fs::path& dir, std::size_t killAt)
             user_regs_struct regs{};
             ptrace(PTRACE_GETREGS, child, nullptr, &regs);
             change = fileChange(child, regs, folder);
+            if (everyCall && !change) change = "call " + std::to_string(regs.orig_rax);
         } else if (change) {
             calls.push_back(*change);
         }
@@ -236,6 +245,66 @@ TEST(CrashSafety, AKillAfterAnyFileChangeLeavesOldOrNewFilesAndTheNextCardPlays)
     // Each scenario makes its folder check, its block writes and the
     // champion file's steps; a first run also makes the horses file.
     EXPECT_GE(killPoints, 30);
+    RecordProperty("killPoints", killPoints);
+}
+
+// A whole card with its journal, killed after each of its system calls, then
+// resumed from its journal with the keys the journal does not hold: every
+// resumed card ends with the very files of the card played through.
+TEST(CrashSafety, ACardKilledAtAnySystemCallAndResumedEndsAsPlayedThrough) {
+    const std::string keys = "nc  2\n1\nann\nv n2\n1\nw\n\n  2\n3\nw\n\n  y  ";
+    ScratchDir dir;
+    dir.addProgramFile();
+    ASSERT_EQ(runSim(dir.path, keys, {"--time", "1000"}).status, 0);  // the files of a card before
+    const Bytes startHorses = fileBytes(dir.path / "horses.dat");
+    const Bytes startChampions = fileBytes(dir.path / "players.dat");
+    const auto setUp = [&] {
+        for (const auto& entry : fs::directory_iterator(dir.path)) {
+            const std::string name = entry.path().filename();
+            if (name != "hoofbeat") fs::remove(entry.path());
+        }
+        std::ofstream(dir.path / "keys.txt") << keys;  // a resume leaves only the keys after its journal's
+        writeBytes(dir.path / "horses.dat", startHorses);
+        writeBytes(dir.path / "players.dat", startChampions);
+    };
+    const std::vector<std::string> journalled = {"--journal", "journal.hbj"};
+    setUp();
+    const std::size_t calls = runKilledAfter(dir.path, 100000, journalled, true).size();
+    const Bytes endHorses = fileBytes(dir.path / "horses.dat");
+    const Bytes endChampions = fileBytes(dir.path / "players.dat");
+    ASSERT_NE(endChampions, startChampions);
+
+    int killPoints = 0;
+    for (std::size_t k = 1; k <= calls; ++k) {
+        setUp();
+        // A run may make a call or two fewer than the first (a sanitizer's own calls vary): it then ends by itself.
+        if (runKilledAfter(dir.path, k, journalled, true).size() == k) ++killPoints;
+        const std::string where = "killed after system call " + std::to_string(k);
+        const JournalReading reading = readJournalFile((dir.path / "journal.hbj").string());
+        std::vector<std::string> options = {"--journal", "journal.hbj"};
+        std::string rest = keys;
+        if (reading.journal && reading.journal->complete) {
+            EXPECT_EQ(fileBytes(dir.path / "horses.dat"), endHorses) << where;
+            EXPECT_EQ(fileBytes(dir.path / "players.dat"), endChampions) << where;
+            continue;
+        }
+        if (reading.journal) {
+            // A journal that resumes holds the time of day its card was seeded with.
+            ASSERT_TRUE(reading.journal->timeOfDay) << where;
+            options = {"--resume", "journal.hbj", "--journal", "journal.hbj"};
+            rest = keys.substr(reading.journal->keys.size());
+        } else {
+            // No journal began: the run was killed before the game read the clock, and changed no data file.
+            EXPECT_EQ(fileBytes(dir.path / "horses.dat"), startHorses) << where;
+            EXPECT_EQ(fileBytes(dir.path / "players.dat"), startChampions) << where;
+            options.insert(options.end(), {"--time", "3000"});
+        }
+        const SimRun next = runSim(dir.path, rest, options);
+        EXPECT_EQ(next.status, 0) << where << ": " << next.errors;
+        EXPECT_EQ(fileBytes(dir.path / "horses.dat"), endHorses) << where;
+        EXPECT_EQ(fileBytes(dir.path / "players.dat"), endChampions) << where;
+    }
+    EXPECT_GE(killPoints, 200);
     RecordProperty("killPoints", killPoints);
 }
 

@@ -228,10 +228,10 @@ TEST_F(ResumedCards, AJournalThatCannotBeResumedSaysWhyInOneLineAndLeavesTheFile
     ASSERT_EQ(runSim(onFiles.path, cardKeys.substr(0, duringRaceTwo), withOptions(cardOptions, {"--journal", "b.hbj"}))
                   .status,
               3);
-    // The keys of a first card on the start files of the card played before,
-    // and those of a card on them with no files at its start: the game has
-    // made files of its own by the time the keys stop fitting, and the
-    // player's ones are put back.
+    // The keys of a first card on the start files of the card played before:
+    // the game has made files of its own by the time the keys stop fitting,
+    // and the player's ones are put back. Those of a card with no files at
+    // its start never begin: the folder's files are none its game made.
     const std::string header = journalHeader(start.files(), "03-04-2026");
     const std::string noFiles = journalHeader({}, "03-04-2026");
     const std::string refitted = header + fresh.substr(noFiles.size());
@@ -245,11 +245,13 @@ TEST_F(ResumedCards, AJournalThatCannotBeResumedSaysWhyInOneLineAndLeavesTheFile
                      10),
          "cannot resume j.hbj: it is not a HOOFBEAT journal"},
         {"HOOFBEAT JOURNAL 7\n" + fresh.substr(19),
-         "cannot resume j.hbj: it is a journal of another version (7); this game reads version 1"},
+         "cannot resume j.hbj: it is a journal of another version (7); this game reads versions 1 to 2"},
         {fresh.substr(0, 40), "cannot resume j.hbj: it ends before its start is complete"},
         {complete, "cannot resume j.hbj: its game has ended"},
         {refitted, "j.hbj: key "},
-        {unfitted, "j.hbj: key "},
+        {unfitted,
+         "cannot resume j.hbj: horses.dat has changed since that game stopped; resuming it would undo the "
+         "later game's results"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.report);
@@ -258,7 +260,7 @@ TEST_F(ResumedCards, AJournalThatCannotBeResumedSaysWhyInOneLineAndLeavesTheFile
         put(dir.path / "j.hbj", c.journal);
         SimRun run = runSim(dir.path, "", {"--resume", "j.hbj"});
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.errors.find(c.report), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.rfind("hoofbeat-sim: " + c.report, 0), 0u) << run.errors;
         EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
         EXPECT_EQ(fileText(dir.path / "horses.dat"), *start.files().horses);
         EXPECT_EQ(fileText(dir.path / "players.dat"), *start.files().players);

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the ci build, installs it with apt-get,
-# starts the installed game under a virtual X display until its first screen
-# shows (a screenshot with lit pixels), and removes the package again.
-#   tests/package-test.sh BUILD_DIR
+# Builds the Debian package (scripts/package.sh), holds it against what
+# Debian expects of a game (lintian, no error and no warning), installs it
+# with apt-get, checks the installed desktop and AppStream entries, manual
+# pages and icons, starts the installed game under a virtual X display until
+# its first screen shows (a screenshot with lit pixels), and removes the
+# package again, checking that it leaves nothing behind.
+#   tests/package-test.sh
 set -euo pipefail
-build=$(realpath "$1")
+cd "$(dirname "$0")/.."
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 work=$(mktemp -d)
@@ -22,25 +25,73 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+fail() {
+    echo "package test: $*" >&2
+    exit 1
+}
 
-(cd "$build" && cpack -G DEB -B "$work/package" >/dev/null)
-deb=$(ls "$work"/package/hoofbeat_*.deb)
+deb=$(bash scripts/package.sh | tail -n 1)
+deb=$(realpath "$deb")
+lintian --fail-on error,warning --show-overrides "$deb" 2>&1 | grep -v '^running with root privileges' || true
+lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian finds errors or warnings in $deb"
+
+icon_sizes=(16 32 48 64 128 256)
+files=(games/hoofbeat games/hoofbeat-term share/applications/hoofbeat.desktop
+    share/metainfo/org.hoofbeat.hoofbeat.metainfo.xml share/icons/hicolor/scalable/apps/hoofbeat.svg
+    share/man/man6/hoofbeat.6.gz share/man/man6/hoofbeat-term.6.gz
+    share/doc/hoofbeat/copyright share/doc/hoofbeat/changelog.gz)
+for size in "${icon_sizes[@]}"; do files+=("share/icons/hicolor/${size}x${size}/apps/hoofbeat.png"); done
 contents=$(dpkg-deb --contents "$deb")
-for file in bin/hoofbeat share/applications/hoofbeat.desktop share/icons/hicolor/64x64/apps/hoofbeat.png \
-    bin/hoofbeat-term share/man/man6/hoofbeat.6; do
-    grep -q "\./usr/$file\$" <<<"$contents" || { echo "the package lacks /usr/$file"; exit 1; }
+for file in "${files[@]}"; do
+    grep -q "\./usr/$file\$" <<<"$contents" || fail "the package lacks /usr/$file"
 done
+
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq "$deb" >/dev/null
+installed=$(dpkg-query -L hoofbeat)
 desktop-file-validate /usr/share/applications/hoofbeat.desktop
-/usr/bin/hoofbeat --version
+# --no-net: the screenshots' addresses are not fetched; this machine may have no way out.
+appstreamcli validate --no-net /usr/share/metainfo/org.hoofbeat.hoofbeat.metainfo.xml >"$work/appstream.log" ||
+    { cat "$work/appstream.log"; fail "appstreamcli validate refuses the metainfo"; }
+/usr/games/hoofbeat --version
+
+# Each manual page renders without a warning and names every option of its
+# program's usage line.
+for program in hoofbeat hoofbeat-term; do
+    page=$(MANWIDTH=100 man --warnings 6 "$program" 2>"$work/man.log") || fail "man 6 $program fails"
+    [ ! -s "$work/man.log" ] || { cat "$work/man.log"; fail "man 6 $program warns"; }
+    usage=$({ "/usr/games/$program" --help 2>&1 || true; } | grep -m 1 '^usage:') || fail "$program shows no usage line"
+    for option in $(grep -o -- '--[a-z-]*' <<<"$usage"); do
+        grep -q -- "$option" <<<"$page" || fail "man 6 $program lacks $option"
+    done
+    statuses=$(awk '/^[A-Z]/ { section = $0; next } section == "EXIT STATUS" && /^       [0-9]+( |$)/ { print $1 }' <<<"$page")
+    for status in 0 1 2 3 130 143; do
+        grep -qx "$status" <<<"$statuses" || fail "man 6 $program lacks exit status $status"
+    done
+done
+
+# Every icon at its size, and the scalable one the same horse: drawn at 256
+# pixels, its lit pixels span what the 256 one's do and are about as many.
+for size in "${icon_sizes[@]}"; do
+    got=$(identify -format '%wx%h' "/usr/share/icons/hicolor/${size}x${size}/apps/hoofbeat.png")
+    [ "$got" = "${size}x$size" ] || fail "the ${size}x$size icon is $got"
+done
+rsvg-convert -w 256 -h 256 /usr/share/icons/hicolor/scalable/apps/hoofbeat.svg -o "$work/scalable.png"
+lit() { convert "$1" -colorspace gray -threshold 50% -format '%[fx:mean*w*h] %@' info:; }
+read -r svg_lit svg_box <<<"$(lit "$work/scalable.png")"
+read -r png_lit png_box <<<"$(lit /usr/share/icons/hicolor/256x256/apps/hoofbeat.png)"
+awk -v a="$svg_lit" -v b="$png_lit" -v s="${svg_box%%+*}" -v p="${png_box%%+*}" 'BEGIN {
+    split(s, sv, "x"); split(p, pv, "x")
+    ok = a > 0.8 * b && a < 1.25 * b
+    for (i = 1; i <= 2; ++i) ok = ok && sv[i] > 0.95 * pv[i] && sv[i] < 1.05 * pv[i]
+    exit !ok }' || fail "the scalable icon ($svg_lit lit in $svg_box) is not the 256 one's horse ($png_lit lit in $png_box)"
 
 # A display of its own, free of the others on this machine.
-display=:$(( 100 + RANDOM % 800 ))
+display=:$((100 + RANDOM % 800))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 export DISPLAY=$display XDG_DATA_HOME=$work/data SDL_AUDIODRIVER=dummy
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-(cd "$work" && exec /usr/bin/hoofbeat) 2>"$work/game.log" &
+(cd "$work" && exec /usr/games/hoofbeat) 2>"$work/game.log" &
 game_pid=$!
 # The first screen: the title box and its question, in lit pixels.
 lit=0
@@ -50,13 +101,18 @@ for _ in $(seq 100); do
     lit=$(convert "$work/screen.png" -threshold 10% -format '%[fx:int(mean*w*h)]' info:)
     [ "$lit" -gt 1000 ] && break
 done
-kill -0 "$game_pid"
-[ "$lit" -gt 1000 ] || { echo "no first screen (lit pixels: $lit)"; cat "$work/game.log"; exit 1; }
-[ -f "$work/data/hoofbeat/hoofbeat" ] || { echo "the installed game made no game folder"; exit 1; }
+kill -0 "$game_pid" 2>/dev/null || { cat "$work/game.log"; fail "the installed game ended before its first screen"; }
+[ "$lit" -gt 1000 ] || { cat "$work/game.log"; fail "no first screen (lit pixels: $lit)"; }
+[ -f "$work/data/hoofbeat/hoofbeat" ] || fail "the installed game made no game folder"
 # Told to terminate, it ends with the conventional status.
 kill "$game_pid"
 status=0
 wait "$game_pid" || status=$?
 game_pid=""
-[ "$status" -eq 143 ] || { echo "the game ended with status $status on SIGTERM, not 143"; cat "$work/game.log"; exit 1; }
-echo "installed game showed its first screen ($lit lit pixels); files in \$XDG_DATA_HOME/hoofbeat"
+[ "$status" -eq 143 ] || { cat "$work/game.log"; fail "the game ended with status $status on SIGTERM, not 143"; }
+
+"${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 remove -y -qq hoofbeat >/dev/null
+while read -r path; do
+    [ -d "$path" ] || [ ! -e "$path" ] || fail "removing the package left $path"
+done <<<"$installed"
+echo "package lintian-clean; installed game showed its first screen ($lit lit pixels); files in \$XDG_DATA_HOME/hoofbeat"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -176,6 +178,18 @@ TEST(SimOptions, BadOptionsExitWithStatus2) {
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.errors.rfind("hoofbeat-sim: unknown option --bogus\n", 0), 0u) << run.errors;
     }
+}
+
+TEST(SimOptions, HelpShowsTheUsageAndEndsWithoutPlaying) {
+    ScratchDir dir;
+    const std::string command =
+        "cd '" + dir.path.string() + "' && '" + HOOFBEAT_SIM + "' --help --bogus > help.txt 2> errors.txt";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    EXPECT_EQ(fileText(dir.path / "help.txt").rfind("usage: hoofbeat-sim [--time S] [--date MM-DD-YYYY]", 0), 0u);
+    EXPECT_EQ(fileText(dir.path / "errors.txt"), "");
+    EXPECT_EQ(filesIn(dir.path), (std::vector<std::string>{"errors.txt", "help.txt"}));
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <numeric>
+#include <optional>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "virtual_game.h"
@@ -54,50 +58,78 @@ TEST(TranscriptGame, EveryQuestionWaitedOnIsReadInOrderWithTheTypedAnswers) {
     const ReadCard card = playRead(dir, twoPlayerKeys, {});
     ASSERT_EQ(card.run.status, 0) << card.run.errors;
 
-    const std::vector<std::string> questions{
-        "      DO YOU WANT TO CREATE A NEW CHAMPION DATA FILE ?  (y/n)",
-        "        WHICH TYPE OF GRAPHICS DISPLAY DO YOU HAVE ?   (c or h)",
-        "                HIT ANY KEY TO CONTINUE !",
-        "                HIT ANY KEY TO CONTINUE !",
-        "HOW MANY RACES DO YOU WANT ON THE RACING CARD ? ( 1 - 10 ) 1",
-        "HOW MANY PLAYERS ARE THERE ? ( 1 - 10 ) 2",
-        "ENTER NAME OF PLAYER  1 ann",
-        "ENTER NAME OF PLAYER  2 bob",
-        "   PRESS  (v)  to (v)iew listing one race at a time on the screen",
-        "              HIT ANY KEY TO BEGIN ENTERING BETS !",
-        "         DO YOU WANT A PRINTED RECORD OF BETS ?  (y/n)",
-        "dollar amount: 2",
-        "horse number: 3",
-        "type of bet (w)in /(p)lace /(s)how: w",
-        "dollar amount:",
-        "dollar amount: 4",
-        "horse number: 5",
-        "type of bet (w)in /(p)lace /(s)how: p",
-        "dollar amount:",
-        "                   HIT ANY KEY TO BEGIN RACE !",
-        "                   HIT ANY KEY TO CONTINUE .",
-        "                   HIT ANY KEY TO CONTINUE .",
-        "          DO YOU WANT TO VIEW THE LIST OF CHAMPION BETTORS ?  (y/n)",
-        "                     HIT ANY KEY TO CONTINUE !",
-        "                     HIT ANY KEY TO EXIT THE GAME !",
+    // Each question, and after a choice question the key taken with its meaning.
+    const std::vector<std::pair<std::string, std::string>> questions{
+        {"      DO YOU WANT TO CREATE A NEW CHAMPION DATA FILE ?  y or n", "n, no"},
+        {"        WHICH TYPE OF GRAPHICS DISPLAY DO YOU HAVE ?   (c or h)", "c, colour"},
+        {"                HIT ANY KEY TO CONTINUE !", ""},
+        {"                HIT ANY KEY TO CONTINUE !", ""},
+        {"HOW MANY RACES DO YOU WANT ON THE RACING CARD ? (1 to 10) 1", ""},
+        {"HOW MANY PLAYERS ARE THERE ? (1 to 10) 2", ""},
+        {"ENTER NAME OF PLAYER  1 ann", ""},
+        {"ENTER NAME OF PLAYER  2 bob", ""},
+        {"   PRESS  v  to view listing one race at a time on the screen", "v, view"},
+        {"              HIT ANY KEY TO BEGIN ENTERING BETS !", ""},
+        {"         DO YOU WANT A PRINTED RECORD OF BETS ?  y or n", "n, no"},
+        {"dollar amount: 2", ""},
+        {"horse number: 3", ""},
+        {"type of bet w for win, p for place, s for show: w", ""},
+        {"dollar amount:", ""},
+        {"dollar amount: 4", ""},
+        {"horse number: 5", ""},
+        {"type of bet w for win, p for place, s for show: p", ""},
+        {"dollar amount:", ""},
+        {"                   HIT ANY KEY TO BEGIN RACE !", ""},
+        {"                   HIT ANY KEY TO CONTINUE .", ""},
+        {"                   HIT ANY KEY TO CONTINUE .", ""},
+        {"          DO YOU WANT TO VIEW THE LIST OF CHAMPION BETTORS ?  y or n", "y, yes"},
+        {"                     HIT ANY KEY TO CONTINUE !", ""},
+        {"                     HIT ANY KEY TO EXIT THE GAME !", ""},
     };
     ASSERT_EQ(eventsOf(card.run.trace, "input").size(), questions.size());
     auto next = card.transcript.begin();
-    for (const std::string& question : questions) {
+    for (const auto& [question, answer] : questions) {
         next = std::find(next, card.transcript.end(), question);
         ASSERT_NE(next, card.transcript.end()) << "not read, or out of order: " << question;
         ++next;
+        if (!answer.empty()) {
+            ASSERT_NE(next, card.transcript.end());
+            EXPECT_EQ(*next, answer) << "after " << question;
+        }
     }
     // The last question is the transcript's last line; no row is ever blank
     // or ends in a blank.
-    EXPECT_EQ(card.transcript.back(), questions.back());
+    EXPECT_EQ(card.transcript.back(), questions.back().first);
     for (const std::string& line : card.transcript) {
         EXPECT_FALSE(line.empty() || line.back() == ' ') << "[" << line << "]";
     }
 }
 
+// A standing called: the lanes named in the lead (and after it), and whether
+// the call is one of the stretch.
+struct Standing {
+    std::vector<int> named;
+    bool inStretch;
+};
+
+std::optional<Standing> standingOf(const std::string& line) {
+    static const std::regex firstThree(R"(At [a-z ]+: (\d) leads; (\d), [a-z0-9 ]+; (\d), [a-z0-9 ]+\.)");
+    static const std::regex leader(R"((?:At [a-z ]+, )?(\d) leads\.)");
+    static const std::regex stretch(R"(Into the stretch, (\d) leads\.|(\d) takes the lead!)");
+    std::smatch match;
+    if (std::regex_match(line, match, firstThree)) {
+        return Standing{{std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3])}, false};
+    }
+    if (std::regex_match(line, match, leader)) return Standing{{std::stoi(match[1])}, false};
+    if (std::regex_match(line, match, stretch)) return Standing{{std::stoi(match[match[1].matched ? 1 : 2])}, true};
+    return std::nullopt;
+}
+
+// Every call names the horses in the order of a course step at or after the
+// step of the call before; the leader is called before the stretch, the
+// stretch (the course's last phase, from step 11) once, and the finish is
+// the results board.
 TEST(TranscriptGame, TheRaceCallFollowsTheCourseAndItsFinishIsTheResultsBoard) {
-    const std::regex standings(R"((?:At [a-z ]+|Into the stretch): (\d) leads; (\d), [a-z0-9 ]+; (\d), [a-z0-9 ]+\.)");
     const std::regex finish(R"(Race over: (\d) first, (\d) second, (\d) third\.)");
     for (const char* time : {"43200", "1234.5", "50000", "86000"}) {
         for (char display : {'c', 'h'}) {
@@ -112,7 +144,7 @@ TEST(TranscriptGame, TheRaceCallFollowsTheCourseAndItsFinishIsTheResultsBoard) {
             const std::vector<Json> steps = eventsOf(card.run.trace, "course");
             ASSERT_GE(steps.size(), 15u);
             std::size_t step = 0;
-            int calls = 0;
+            int leaderCalls = 0, stretchCalls = 0;
             std::smatch match;
             std::vector<int> finishLine;
             for (const std::string& line : card.transcript) {
@@ -120,19 +152,24 @@ TEST(TranscriptGame, TheRaceCallFollowsTheCourseAndItsFinishIsTheResultsBoard) {
                     finishLine = {std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3])};
                     continue;
                 }
-                if (!std::regex_match(line, match, standings)) continue;
+                const std::optional<Standing> standing = standingOf(line);
+                if (!standing) continue;
                 ASSERT_TRUE(finishLine.empty()) << "called after the finish: " << line;
-                // Each call names the first three of a step in course order, at or after the
-                // step of the last call; the stretch is the course's last phase, from step 11.
-                const std::vector<int> named{std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3])};
-                if (line.starts_with("Into the stretch")) step = std::max<std::size_t>(step, 10);
+                if (standing->inStretch) {
+                    step = std::max<std::size_t>(step, 10);
+                    stretchCalls += line.starts_with("Into the stretch") ? 1 : 0;
+                } else {
+                    ASSERT_EQ(stretchCalls, 0) << "a pole called after the stretch: " << line;
+                    ++leaderCalls;
+                }
+                const auto& named = standing->named;
                 while (step < steps.size() && !std::equal(named.begin(), named.end(), orderOf(steps[step]).begin())) {
                     ++step;
                 }
                 ASSERT_LT(step, steps.size()) << "no step places the horses so: " << line;
-                ++calls;
             }
-            EXPECT_GE(calls, 1);
+            EXPECT_GE(leaderCalls, 1);
+            EXPECT_EQ(stretchCalls, 1);
 
             // The board as the first earnings block shows it.
             const auto inputs = eventsOf(card.run.trace, "input");
@@ -144,6 +181,77 @@ TEST(TranscriptGame, TheRaceCallFollowsTheCourseAndItsFinishIsTheResultsBoard) {
             EXPECT_EQ(finishLine, (std::vector<int>{horseAt(7), horseAt(9), horseAt(11)}));
         }
     }
+}
+
+// What a synthesizer would spell out or read as a symbol: a letter in
+// parentheses, a slash between words or digits, a "$" before digits, a "*",
+// a run of dashes or equals signs.
+bool spelledOut(const std::string& line) {
+    static const std::regex symbols(R"(\([A-Za-z]\)|[A-Za-z0-9] */ *[A-Za-z0-9]|\$ *-? *[0-9]|\*|--|==)");
+    return std::regex_search(line, symbols);
+}
+
+// espeak-ng's phonemes for the lines of a file, without stress marks.
+std::string phonemesOf(const std::filesystem::path& file) {
+    const std::string command = std::string(HOOFBEAT_ESPEAK_NG) + " -q -x -f '" + file.string() + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {};
+    std::string out;
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
+    pclose(pipe);
+    std::erase_if(out, [](char ch) { return ch == '\'' || ch == ','; });
+    return out;
+}
+
+// "asterisk" and "slash" as espeak-ng says them, wherever they stand.
+const std::regex& symbolPhonemes() {
+    static const std::regex said(R"(a+st[3@]rIsk|slaS)");
+    return said;
+}
+
+// Two whole cards between them show both displays, the race card viewed and
+// printed (a copy failing), the printed record of bets, every kind of
+// question and the winner's circle.
+TEST(TranscriptGame, AWholeCardIsReadWithNothingSpelledOut) {
+    EXPECT_TRUE(spelledOut("(y/n)") && spelledOut("$3.51") && spelledOut("* x *") && spelledOut("a -- b"));
+    const struct {
+        const char* keys;
+        std::vector<std::string> options;
+    } cards[] = {
+        {"nc  2\n2\nann\nbob\nv y2\n3\nw\n\n4\n5\np\n\n    2\n6\ns\n\n4\n1\nw\n\n    y  ", {"--date", "12-25-2026"}},
+        {"nh  1\n2\nann\nbob\np y n y2\n3\nw\n\n4\n5\np\n\n    y  ", {"--printer-fail", "20"}},
+    };
+    for (const auto& card : cards) {
+        SCOPED_TRACE(card.keys);
+        ScratchDir dir;
+        dir.addProgramFile();
+        const ReadCard read = playRead(dir, card.keys, card.options);
+        ASSERT_EQ(read.run.status, 0) << read.run.errors;
+        for (const std::string& line : read.transcript) EXPECT_FALSE(spelledOut(line)) << line;
+
+        if (std::string_view(HOOFBEAT_ESPEAK_NG).empty()) continue;
+        const std::string heard = phonemesOf(dir.path / "transcript.txt");
+        ASSERT_FALSE(heard.empty());
+        if (!std::regex_search(heard, symbolPhonemes())) continue;
+        // Which lines: each on its own.
+        for (const std::string& line : read.transcript) {
+            std::ofstream(dir.path / "line.txt") << line << '\n';
+            EXPECT_FALSE(std::regex_search(phonemesOf(dir.path / "line.txt"), symbolPhonemes())) << line;
+        }
+    }
+}
+
+// The phonemes looked for are the ones espeak-ng says.
+TEST(TranscriptGame, TheSymbolsAreKnownByTheirPhonemes) {
+    if (std::string_view(HOOFBEAT_ESPEAK_NG).empty()) GTEST_SKIP() << "espeak-ng is not installed";
+    ScratchDir dir;
+    for (const char* said : {"a * b", "asterisk", "y/n", "w/p"}) {
+        std::ofstream(dir.path / "said.txt") << said << '\n';
+        EXPECT_TRUE(std::regex_search(phonemesOf(dir.path / "said.txt"), symbolPhonemes())) << said;
+    }
+    std::ofstream(dir.path / "said.txt") << "y or n, 3 dollars 51\n";
+    EXPECT_FALSE(std::regex_search(phonemesOf(dir.path / "said.txt"), symbolPhonemes()));
 }
 
 TEST(TranscriptGame, KeepingATranscriptLeavesTheTraceAsItWas) {

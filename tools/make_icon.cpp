@@ -1,11 +1,13 @@
-// Writes the game's icon, the horse figure on a black square, as a PNG file
-// for the desktop: make_icon FILE SIZE.
+// Writes the game's icon, the horse figure on a black square, for the
+// desktop: make_icon FILE.png SIZE draws it at SIZE pixels, make_icon FILE.svg
+// as a scalable picture of the figure's own pixels.
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,18 +66,7 @@ std::vector<std::uint8_t> zlibStored(const std::vector<std::uint8_t>& raw) {
     return out;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: make_icon FILE SIZE\n";
-        return 2;
-    }
-    const int size = std::atoi(argv[2]);
-    if (size < 16 || size > 1024) {
-        std::cerr << "make_icon: bad size: " << argv[2] << '\n';
-        return 2;
-    }
+std::string pngPicture(int size) {
     const std::vector<std::uint8_t> lit = hoofbeat::horseIcon(size);
     // One bit a pixel, white on black: the figure has no other colour, and
     // the page's large icons stay small.
@@ -98,8 +89,58 @@ int main(int argc, char** argv) {
     chunk(png, "IHDR", header);
     chunk(png, "IDAT", zlibStored(raw));
     chunk(png, "IEND", {});
-    std::ofstream out(argv[1], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return {png.begin(), png.end()};
+}
+
+// Each lit run of a figure row is one rectangle, its pixels as tall as the
+// monochrome display shows them; a figure pixel's margin on every side, as
+// the PNG icons have.
+std::string svgPicture() {
+    const hoofbeat::GraphicsImage figure = hoofbeat::horseFigure();
+    const double across = figure.width, down = figure.height * hoofbeat::monoPixelHeight;
+    const double side = std::max(across, down) + 2;
+    std::ostringstream path;
+    for (int y = 0; y < figure.height; ++y)
+        for (int x = 0; x < figure.width;) {
+            if (figure.pixels[static_cast<std::size_t>(y * figure.width + x)] == 0) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < figure.width && figure.pixels[static_cast<std::size_t>(y * figure.width + x)] != 0) ++x;
+            path << 'M' << start << ' ' << y << 'h' << x - start << "v1h-" << x - start << 'z';
+        }
+    std::ostringstream out;
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 " << side << ' '
+        << side << "\">\n"
+        << "  <title>HOOFBEAT</title>\n"
+        << "  <rect width=\"" << side << "\" height=\"" << side << "\" fill=\"#000\"/>\n"
+        << "  <g transform=\"translate(" << (side - across) / 2 << ' ' << (side - down) / 2 << ") scale(1 "
+        << hoofbeat::monoPixelHeight << ")\">\n"
+        << "    <path fill=\"#fff\" shape-rendering=\"crispEdges\" d=\"" << path.str() << "\"/>\n"
+        << "  </g>\n"
+        << "</svg>\n";
+    return out.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string file = argc >= 2 ? argv[1] : "";
+    const bool scalable = file.size() > 4 && file.substr(file.size() - 4) == ".svg";
+    if (argc != (scalable ? 2 : 3)) {
+        std::cerr << "usage: make_icon FILE.png SIZE | make_icon FILE.svg\n";
+        return 2;
+    }
+    const int size = scalable ? 0 : std::atoi(argv[2]);
+    if (!scalable && (size < 16 || size > 1024)) {
+        std::cerr << "make_icon: bad size: " << argv[2] << '\n';
+        return 2;
+    }
+    const std::string picture = scalable ? svgPicture() : pngPicture(size);
+    std::ofstream out(file, std::ios::binary);
+    out.write(picture.data(), static_cast<std::streamsize>(picture.size()));
     if (!out) {
         std::cerr << "make_icon: cannot write " << argv[1] << '\n';
         return 1;

@@ -76,7 +76,10 @@ void printBetRecord(Game& game) {
             failProgram(p, "printer", "printing failed");
         }
         pauseSeconds(p, 2);
-        if (playersPrinted == game.playerCount) return;
+        if (playersPrinted == game.playerCount) {
+            endPrintout(p);
+            return;
+        }
 
         pauseSeconds(p, 3);
         clearScreen(p);

@@ -41,6 +41,7 @@ Field takeField(const unsigned char* bytes) {
 
 // One write, so that the file is always as the last whole write left it.
 void writeBytes(Game& game, std::size_t offset, const unsigned char* bytes, std::size_t count) {
+    announceFileWrite(game.platform, gameFilePath(game, horsesFileName), offset, {bytes, count}, false);
     if (!writeAt(game.horsesFile.fd(), {bytes, count}, offset))
         horsesFileFailed(game, "cannot write: " + systemReason());
 }
@@ -59,6 +60,7 @@ void createWholeFile(Game& game, const std::string& path) {
     for (int block = 1; block <= blocksInHorsesFile; ++block) {
         putField(image.data() + blockOffset(block), makeNewBlock(game));
     }
+    announceFileWrite(game.platform, path, 0, image, true);
     const std::string failure = replaceFileWhole(path, image);
     if (!failure.empty()) horsesFileFailed(game, "cannot create: " + failure);
 }

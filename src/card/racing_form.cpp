@@ -37,9 +37,10 @@ bool printCopy(Game& game) {
     printAt(p, 5, 20, "PRINTING !");
     printAt(p, 6, 20, "********");
     beginPrintout(p, "racing form");
-    if (!printWholeCard(game)) return false;
-    printerFormFeed(p);
-    return true;
+    const bool printed = printWholeCard(game);
+    if (printed) printerFormFeed(p);
+    endPrintout(p);
+    return printed;
 }
 
 char askAnotherCopy(Platform& p) {

@@ -178,7 +178,9 @@ void updateChampionFile(Game& game) {
     mergeIntoAllTime(allTime, game.cardBook);
     allTime.tookIn = heldSum(allTime.tookIn, game.cardBook.tookIn);
     allTime.paidOut = heldSum(allTime.paidOut, game.cardBook.paidOut);
-    const std::string failure = replaceFileWhole(path, championFileBytes(allTime));
+    const FileBytes bytes = championFileBytes(allTime);
+    announceFileWrite(p, path, 0, bytes, true);
+    const std::string failure = replaceFileWhole(path, bytes);
     if (!failure.empty()) failProgram(p, path, failure);
     game.allTime = allTime;
 }

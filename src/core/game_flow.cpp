@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 
 #include "core/game.h"
@@ -32,11 +33,13 @@ void locateGameFiles(Game& game) {
 }
 
 // Before anything is played: a card whose results could not be kept at its
-// end is never begun. The folder must take a new champion file, and the data
-// files, where they exist, must be files.
+// end is never begun. The folder must take new data files, and the data
+// files, where they exist, must be files the game can open as it will and a
+// champion file it may replace.
 void checkGameFolder(Game& game) {
     Platform& p = game.platform;
-    const std::string failure = checkFolderWritable(game.gameDir, championRecordSize * championFileRecords);
+    const std::size_t room = std::max(championRecordSize * championFileRecords, horseRecordSize * horsesFileRecords);
+    const std::string failure = checkFolderWritable(game.gameDir, room);
     if (!failure.empty()) {
         std::error_code ignored;
         const std::string folder =
@@ -48,6 +51,14 @@ void checkGameFolder(Game& game) {
         const std::string notAFile = notRegularReason(gameFilePath(game, name));
         if (!notAFile.empty()) failProgram(p, game.filePath, notAFile);
     }
+    // The horses file is read and written in place; the champion file is read, then replaced.
+    const OpenedFile horses = openRegularFile(gameFilePath(game, horsesFileName), true);
+    if (!horses.file.isOpen() && !horses.missing) failProgram(p, game.filePath, "cannot open: " + horses.reason);
+    const OpenedFile champions = openRegularFile(gameFilePath(game, championFileName), false);
+    if (!champions.file.isOpen() && !champions.missing)
+        failProgram(p, game.filePath, "cannot open for reading: " + champions.reason);
+    const std::string kept = notReplaceableReason(game.filePath);
+    if (!kept.empty()) failProgram(p, game.filePath, kept);
 }
 
 void printTitleBox(Platform& p) {

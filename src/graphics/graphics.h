@@ -49,7 +49,14 @@ void drawHorseFigure(GraphicsScreen& screen, DrawState& draw, const FigureLayout
 GraphicsImage makeStrideImage(GraphicsScreen& screen, DrawState& draw, const FigureLayout& layout,
                               const GraphicsImage& blank, Stride stride, int number);
 
-// The game's horse figure as a square icon of size x size pixels, 1 lit.
+// A monochrome display pixel is this many times taller than wide on a 4:3 screen.
+inline constexpr double monoPixelHeight = (720.0 / 348.0) / (4.0 / 3.0);
+
+// The game's horse figure, horse 1 of the monochrome display in its first
+// gallop position, cut to its lit pixels.
+GraphicsImage horseFigure();
+
+// The figure as a square icon of size x size pixels, 1 lit.
 std::vector<std::uint8_t> horseIcon(int size);
 
 }  // namespace hoofbeat

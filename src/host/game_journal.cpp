@@ -1,5 +1,6 @@
 #include "host/game_journal.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -20,19 +21,42 @@ ScratchFolder& replayFolder() {
 
 // A new game's journal reaches the disk only with its first key, so the one
 // before can still be resumed until then.
-GameJournal::GameJournal(std::string program, JournalStart start, std::string file)
+GameJournal::GameJournal(std::string program, JournalStart start, std::string file, StartQuestion ask)
     : program_(std::move(program)),
       start_(start),
       file_(file.empty() ? std::string(journalFileName) : std::move(file)),
+      ask_(std::move(ask)),
       out_(std::string(journalFileName), true) {}
+
+std::optional<StartAnswer> GameJournal::answerAboutUnfinished() {
+    const JournalReading reading = readJournalFile(file_);
+    if (!ask_ || !reading.journal || reading.journal->complete) return std::nullopt;
+    const char* given = std::getenv(startAnswerVariable);
+    const std::string answer = given == nullptr ? "" : given;
+    if (answer == "resume") return StartAnswer::Resume;
+    if (answer == "new") return StartAnswer::NewGame;
+    const StartAnswer chosen = ask_(file_);
+    if (chosen == StartAnswer::Quit) std::exit(0);
+    return chosen;
+}
 
 std::optional<std::string> GameJournal::prepare() {
     std::string problem;
+    if (start_ != JournalStart::Replay) {
+        if (const std::optional<std::string> busy = lock_.take()) return program_ + ": " + *busy;
+    }
+    const std::optional<StartAnswer> answer = start_ == JournalStart::NewGame ? answerAboutUnfinished() : std::nullopt;
+    if (answer == StartAnswer::Resume) start_ = JournalStart::Resume;
     if (start_ == JournalStart::NewGame) {
-        if (const std::optional<std::string> notice = journalLeftNotice(file_, program_)) std::cerr << *notice << '\n';
+        const std::optional<std::string> notice = answer ? std::nullopt : journalLeftNotice(file_, program_);
+        if (notice) std::cerr << *notice << '\n';
         // Start files that cannot be read leave the game without a journal;
-        // the game itself says what is wrong with them when it meets them.
+        // the game's start-up check says what is wrong with them.
         startFiles_ = readDataFiles(".", problem);
+        if (startFiles_) {
+            if (const std::optional<std::string> noRoom = journalRoomProblem(journalFileName, *startFiles_))
+                return program_ + ": " + *noRoom;
+        }
         return std::nullopt;
     }
     const std::string purpose = start_ == JournalStart::Resume ? "resume " : "replay ";
@@ -49,6 +73,16 @@ std::optional<std::string> GameJournal::prepare() {
         return std::nullopt;
     }
     before_ = readDataFiles(".", problem);
+    if (before_) {
+        if (const std::optional<std::string> changed = laterChange(*journal_, *before_)) {
+            before_.reset();
+            return program_ + ": cannot resume " + file_ + ": " + *changed;
+        }
+    }
+    if (const std::optional<std::string> noRoom = journalRoomProblem(journalFileName, *startFiles_)) {
+        before_.reset();
+        return program_ + ": " + *noRoom;
+    }
     if (!before_ || !writeDataFiles(".", *startFiles_, problem)) {
         abandon();
         return program_ + ": cannot resume " + file_ + ": " + problem;
@@ -66,7 +100,7 @@ Backend& GameJournal::machineOver(Backend& live) {
     switch (start_) {
         case JournalStart::NewGame:
             if (!startFiles_) return live;
-            return journalling_.emplace(live, out_, *startFiles_, true);
+            return journalling_.emplace(live, out_, *startFiles_, JournallingBackend::Begin::AtFirstKey);
         case JournalStart::Replay:
             return replaying_.emplace(*journal_, live, mismatched);
         case JournalStart::Resume:
@@ -77,7 +111,7 @@ Backend& GameJournal::machineOver(Backend& live) {
     std::error_code same;
     const bool setAside = !std::filesystem::equivalent(file_, std::string(journalFileName), same);
     resuming_.emplace(*journal_, live, mismatched, [this, setAside](double) { out_.begin(setAside); });
-    return journalling_.emplace(*resuming_, out_, *startFiles_, false);
+    return journalling_.emplace(*resuming_, out_, *startFiles_, JournallingBackend::Begin::ByOwner);
 }
 
 void GameJournal::complete() {
@@ -90,7 +124,7 @@ void GameJournal::mismatch(const std::string& why) {
         std::cerr << program_ << ": " << file_ << ": " << why << '\n';
         std::exit(1);
     }
-    failProgram(*platform_, file_, why);
+    failProgram(*platform_, file_, why, program_);
 }
 
 }  // namespace hoofbeat

@@ -1,8 +1,10 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "host/data_files.h"
+#include "host/folder_lock.h"
 #include "host/journal.h"
 #include "host/journal_file.h"
 #include "host/journalling_backend.h"
@@ -19,6 +21,13 @@ enum class JournalStart {
     Replay,   // a journal played back in a scratch folder, journalled nowhere
 };
 
+// The player's answer when a new game would start over an unfinished one.
+enum class StartAnswer { Resume, NewGame, Quit };
+// Asks it outside the game's own screens; given the journal's file name.
+using StartQuestion = std::function<StartAnswer(const std::string& journal)>;
+// HOOFBEAT_START=resume or =new answers it beforehand, for scripts and tests.
+inline constexpr const char* startAnswerVariable = "HOOFBEAT_START";
+
 // What a front end does about journals, over whatever live machine it has:
 //
 //     GameJournal journal("hoofbeat", start, file);
@@ -32,15 +41,20 @@ enum class JournalStart {
 class GameJournal {
 public:
     // file: the journal to resume or replay; empty, the game folder's own.
-    GameJournal(std::string program, JournalStart start, std::string file);
+    // A new game over an unfinished journal asks the question; without one
+    // it only says on standard error what it found.
+    GameJournal(std::string program, JournalStart start, std::string file, StartQuestion ask = {});
     GameJournal(const GameJournal&) = delete;
     GameJournal& operator=(const GameJournal&) = delete;
 
-    // Before the live machine opens: a new game says on standard error what
-    // it found of the last one; a resume reads its journal and puts the start
-    // files in place; a replay reads its journal and moves to a scratch
-    // folder with them. Nothing, or the one-line report when the start
-    // cannot be made, and then nothing is changed.
+    // Before the live machine opens: a new game or a resume takes the game
+    // folder for itself; a new game asks what to do with an unfinished one
+    // (Quit ends the program, status 0) or says on standard error what it
+    // found of the last one; a resume reads its journal, checks that no later
+    // game changed the data files and puts the start files in place; a
+    // replay reads its journal and moves to a scratch folder with them.
+    // Nothing, or the one-line report when the start cannot be made, and
+    // then nothing is changed.
     std::optional<std::string> prepare();
     // The live machine did not open: the player's files go back as they were.
     void abandon();
@@ -53,10 +67,15 @@ public:
 
 private:
     [[noreturn]] void mismatch(const std::string& why);
+    // A new game over an unfinished journal: what the player chose, nothing
+    // when there is none or nobody to ask.
+    std::optional<StartAnswer> answerAboutUnfinished();
 
     std::string program_;
     JournalStart start_;
     std::string file_;
+    StartQuestion ask_;
+    FolderLock lock_;
     std::optional<Journal> journal_;
     std::optional<DataFiles> startFiles_;  // a new game's, or the journal's
     std::optional<DataFiles> before_;      // the player's, before a resume

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <tuple>
 
 #include "host/data_files.h"
 #include "machine/backend.h"
@@ -166,6 +167,12 @@ bool readEvent(std::string_view line, Journal& journal) {
         journal.failedPrinterOps.insert(*op);
         return true;
     }
+    if (kind == "written" && w.size() == 3 && journal.version >= 2 && (w[1] == "horses.dat" || w[1] == "players.dat")) {
+        const auto check = hexCheck(w[2]);
+        if (!check) return false;
+        journal.written.push_back({std::string(w[1]), *check});
+        return true;
+    }
     if (kind == "end" && w.size() == 1) {
         journal.complete = true;
         return true;
@@ -202,6 +209,8 @@ std::string keyLine(const JournalKey& key) {
 
 std::string printerFailedLine(int operation) { return "printer-failed " + std::to_string(operation) + "\n"; }
 
+std::string writtenLine(const JournalWrite& write) { return "written " + write.name + " " + hex8(write.check) + "\n"; }
+
 std::string endLine() { return "end\n"; }
 
 JournalReading readJournal(std::string_view text) {
@@ -224,9 +233,10 @@ JournalReading readJournal(std::string_view text) {
         return reading;
     }
     const auto version = number<int>(lines[0].substr(magic.size()));
-    if (version != journalVersion) {
+    if (!version || *version < oldestJournalVersion || *version > journalVersion) {
         reading.problem = "it is a journal of another version (" + std::string(lines[0].substr(magic.size())) +
-                          "); this game reads version " + std::to_string(journalVersion);
+                          "); this game reads versions " + std::to_string(oldestJournalVersion) + " to " +
+                          std::to_string(journalVersion);
         return reading;
     }
     if (lines.size() < 4) {
@@ -234,6 +244,7 @@ JournalReading readJournal(std::string_view text) {
         return reading;
     }
     Journal journal;
+    journal.version = *version;
     if (!readFileLine(lines[1], "horses.dat", journal.startFiles.horses) ||
         !readFileLine(lines[2], "players.dat", journal.startFiles.players)) {
         reading.problem = "its start files are damaged";
@@ -271,6 +282,27 @@ std::optional<std::string> journalLeftNotice(const std::string& path, const std:
     if (reading.journal->complete) return std::nullopt;
     return program + ": the last game did not end: " + program + " --resume takes it up again from " + path + "; " +
            setAside;
+}
+
+std::optional<std::string> laterChange(const Journal& journal, const DataFiles& folderFiles) {
+    // A journal of the first version kept no checks of what its game wrote.
+    if (journal.version < 2) return std::nullopt;
+    const auto changed = [&](const std::string& name, const std::optional<std::string>& start,
+                             const std::optional<std::string>& now) {
+        if (now == start) return false;
+        if (!now) return true;
+        const std::uint32_t check = bytesCheck(*now);
+        return std::none_of(journal.written.begin(), journal.written.end(),
+                            [&](const JournalWrite& w) { return w.name == name && w.check == check; });
+    };
+    for (const auto& [name, start, now] :
+         {std::tuple{"horses.dat", &journal.startFiles.horses, &folderFiles.horses},
+          std::tuple{"players.dat", &journal.startFiles.players, &folderFiles.players}}) {
+        if (changed(name, *start, *now))
+            return std::string(name) + " has changed since that game stopped; resuming it would undo the later " +
+                   "game's results";
+    }
+    return std::nullopt;
 }
 
 namespace {

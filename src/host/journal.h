@@ -5,7 +5,7 @@
 //
 // The file is text, one line an entry, each ended by a line feed:
 //
-//   HOOFBEAT JOURNAL 1                     the format and its version
+//   HOOFBEAT JOURNAL 2                     the format and its version
 //   horses.dat 6400 1f0c33a2 <base64>      each start file: size, check, bytes
 //   players.dat missing                    ... or that it was missing
 //   date 12-24-2026                        the date at the start
@@ -14,12 +14,18 @@
 //   key 12.345 6e 9f3a01bc                 a key: platform time, byte, screen check
 //   date 12-25-2026                        a later reading of another date
 //   printer-failed 3                       printer operation 3 (from 1) failed
+//   written horses.dat 5d1e07c4            a data file is about to become bytes of this check
 //   end                                    the game ended normally
 //
 // The first four lines are the header; the others come in the order they
 // happened. The check of a key is screenCheck of the screen the game waited
 // on, so that a journal played on other start files is caught at its first
 // key that no longer fits. The check of a file is the same hash of its bytes.
+//
+// A written line comes just before the game writes the file, so the file on
+// the disk is always the start file or one the journal names: a resume can
+// tell a file that a later game changed. Version 1, without written lines,
+// is still read and resumed.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -32,7 +38,8 @@ namespace hoofbeat {
 
 struct ScreenView;
 
-inline constexpr int journalVersion = 1;
+inline constexpr int journalVersion = 2;
+inline constexpr int oldestJournalVersion = 1;
 inline constexpr std::string_view journalFileName = "journal.hbj";
 
 // The game's data files as they stand; nothing for a missing file.
@@ -56,14 +63,23 @@ struct JournalDate {
     bool operator==(const JournalDate&) const = default;
 };
 
+// What a data file was about to become.
+struct JournalWrite {
+    std::string name;  // horses.dat or players.dat
+    std::uint32_t check = 0;
+    bool operator==(const JournalWrite&) const = default;
+};
+
 struct Journal {
+    int version = journalVersion;
     DataFiles startFiles;
     std::vector<JournalDate> dates;   // the first is the date at the start
     std::optional<double> timeOfDay;  // the clock as the game read it for its seed
     char display = 0;                 // 'c' or 'h' once answered
     std::vector<JournalKey> keys;
     std::set<int> failedPrinterOps;  // lines and form feeds, counted from 1
-    bool complete = false;           // the game ended normally
+    std::vector<JournalWrite> written;
+    bool complete = false;  // the game ended normally
     bool operator==(const Journal&) const = default;
 };
 
@@ -74,6 +90,7 @@ std::string dateLine(std::string_view date);
 std::string displayLine(char display);
 std::string keyLine(const JournalKey& key);
 std::string printerFailedLine(int operation);
+std::string writtenLine(const JournalWrite& write);
 std::string endLine();
 
 struct JournalReading {
@@ -93,6 +110,11 @@ JournalReading readJournalFile(const std::string& path);
 // when it ended normally or there is none. It stays there until this game
 // takes its first key.
 std::optional<std::string> journalLeftNotice(const std::string& path, const std::string& program);
+
+// Why the journal's game cannot be resumed over the folder's data files as
+// they stand: one of them is neither its start file nor one the game wrote,
+// so a later game has changed it. Nothing when it can be.
+std::optional<std::string> laterChange(const Journal& journal, const DataFiles& folderFiles);
 
 // FNV-1a over the bytes, the check of the start files.
 std::uint32_t bytesCheck(std::string_view bytes);

@@ -7,7 +7,29 @@
 #include <iostream>
 #include <system_error>
 
+#include "machine/safe_files.h"
+
 namespace hoofbeat {
+
+namespace {
+
+constexpr std::size_t keyLineRoom = 32;       // "key 86399.999 6e 9f3a01bc", with room to spare
+constexpr std::size_t otherLinesRoom = 4096;  // time, display, dates, printer failures, written files, end
+
+}  // namespace
+
+std::size_t largestJournalBytes(const DataFiles& startFiles) {
+    return journalHeader(startFiles, "12-31-2099").size() + otherLinesRoom + largestCardKeys * keyLineRoom;
+}
+
+std::optional<std::string> journalRoomProblem(const std::filesystem::path& path, const DataFiles& startFiles) {
+    const std::string folder = path.has_parent_path() ? path.parent_path().string() + "/" : std::string();
+    const std::size_t room = largestJournalBytes(startFiles);
+    const std::string failure = checkFolderWritable(folder, room);
+    if (failure.empty()) return std::nullopt;
+    return path.string() + ": no room for the journal of a long card (" + std::to_string(room / 1024) +
+           " KB): " + failure;
+}
 
 JournalFile::JournalFile(std::filesystem::path path, bool durable) : path_(std::move(path)), durable_(durable) {}
 

@@ -1,10 +1,22 @@
 #pragma once
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "host/journal.h"
+
 namespace hoofbeat {
+
+// The most keys a journal allows room for: ten races for ten players, each
+// typing ten bets a race, three times over for the keys typed wrong.
+inline constexpr std::size_t largestCardKeys = 20000;
+// The room the journal of the largest card on these start files needs.
+std::size_t largestJournalBytes(const DataFiles& startFiles);
+// Nothing when the folder of the journal at path has that room; otherwise
+// the line to report after the program's name: the file and why not.
+std::optional<std::string> journalRoomProblem(const std::filesystem::path& path, const DataFiles& startFiles);
 
 // The journal as it is written. Lines are kept until it begins; then they
 // become the whole file at once, and every later line is appended and

@@ -12,12 +12,15 @@ namespace hoofbeat {
 // meets it: the date, the clock reading of the seed, the display answered,
 // each key as it is taken (with the platform time and the check of the
 // screen the game waited on, which the platform shows before every key),
-// each printer failure.
+// each printer failure, and the check of each data file about to be written.
 class JournallingBackend final : public Backend {
 public:
-    // With beginAtFirstKey the journal file begins, setting an older journal
-    // aside, when the game takes its first key; otherwise its owner begins it.
-    JournallingBackend(Backend& inner, JournalFile& file, const DataFiles& startFiles, bool beginAtFirstKey);
+    enum class Begin {
+        AtFirstKey,   // the journal file begins, setting an older one aside, with the game's first key
+        AtTimeOfDay,  // it begins once the game has read the time of day, its header whole
+        ByOwner,      // its owner begins it
+    };
+    JournallingBackend(Backend& inner, JournalFile& file, const DataFiles& startFiles, Begin begin);
     // The game has ended normally.
     void complete();
 
@@ -33,13 +36,15 @@ public:
     void graphicsFrame(const GraphicsScreen& screen) override { inner_.graphicsFrame(screen); }
     void reportFailure(std::string_view message) override { inner_.reportFailure(message); }
     void displayChosen(char displayType) override;
+    void fileWriting(const std::string& path, std::size_t offset, std::span<const unsigned char> bytes,
+                     bool wholeFile) override;
 
 private:
     bool printerOperation(bool done);
 
     Backend& inner_;
     JournalFile& file_;
-    bool beginAtFirstKey_;
+    Begin begin_;
     std::string lastDate_;
     bool timeRead_ = false;
     int printerOperations_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -43,6 +44,16 @@ std::string localDate() {
     char text[40];  // room for any int, though a date needs 10
     std::snprintf(text, sizeof text, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
     return text;
+}
+
+double TimeOfDayClock::read(double clockNow) {
+    if (!given_) return localTimeOfDay();
+    if (!firstReadAt_) {
+        firstReadAt_ = clockNow;
+        return *given_;
+    }
+    constexpr double secondsADay = 24 * 60 * 60;
+    return std::fmod(*given_ + (clockNow - *firstReadAt_), secondsADay);
 }
 
 }  // namespace hoofbeat

@@ -29,10 +29,57 @@ std::string distanceWords(int distance) {
     }
 }
 
-double leaderPosition(std::span<const std::array<double, 3>> lanes) {
-    double best = 0;
-    for (const auto& lane : lanes) best = std::max(best, lane[2]);
+// The lane farthest on; of level lanes, the lowest.
+int leaderLane(std::span<const std::array<double, 3>> lanes) {
+    int best = 0;
+    for (std::size_t lane = 1; lane < lanes.size(); ++lane) {
+        if (lanes[lane][2] > lanes[static_cast<std::size_t>(best)][2]) best = static_cast<int>(lane);
+    }
     return best;
+}
+
+constexpr const char* startCall = "And they're off!";
+
+// The call of a step when the last one has been read out; empty for none.
+std::string quietStepCall(RaceCall& call, double time, std::span<const std::array<double, 3>> lanes, bool inStretch,
+                          std::size_t polesBefore) {
+    const int leader = leaderLane(lanes);
+    const double front = lanes[static_cast<std::size_t>(leader)][2];
+    if (inStretch && !call.stretchCalled) {
+        call.stretchCalled = true;
+        call.calledLeader = leader;
+        // Short, to leave the stretch time for a change of leader.
+        return "Into the stretch, " + std::to_string(leader + 1) + " leads.";
+    }
+    if (call.stretchCalled) {
+        // A new leader clear of the last one called, until the first reaches the line.
+        const double lead = (front - lanes[static_cast<std::size_t>(call.calledLeader)][2]) / call.track.length;
+        if (leader == call.calledLeader || gapWords(lead) == "level" || front >= call.track.finishPosition) return {};
+        call.calledLeader = leader;
+        return std::to_string(leader + 1) + " takes the lead!";
+    }
+    // Before the stretch the first three are called only when read before it
+    // comes; the leader alone may hold the stretch call back one step.
+    const double stretchTime = call.firstStepTime + call.track.stepsBeforeStretch * call.stepSeconds;
+    auto readBy = [&](const std::string& line, double from, double until) {
+        return from + readingSeconds(line) <= until;
+    };
+    const double leaderUntil = stretchTime + call.stepSeconds;
+    const std::string leads = std::to_string(leader + 1) + " leads.";
+    std::string line;
+    if (call.polesPassed > polesBefore) {
+        const std::string pole = poleWords(call.track.poles[call.polesPassed - 1].label);
+        const std::string full = "At " + pole + ": " + firstThree(lanes, call.track.length) + ".";
+        const std::string brief = "At " + pole + ", " + leads;
+        line = readBy(full, time, stretchTime) ? full : readBy(brief, time, leaderUntil) ? brief : "";
+    }
+    if (line.empty() && !call.leaderCalled && readBy(leads, time, leaderUntil) &&
+        !readBy(leads, time + call.stepSeconds, leaderUntil)) {
+        // No leader called yet, and this is the last step that leaves time to say it.
+        line = leads;
+    }
+    if (!line.empty()) call.leaderCalled = true;
+    return line;
 }
 
 }  // namespace
@@ -70,33 +117,24 @@ std::string firstThree(std::span<const std::array<double, 3>> lanes, double leng
 
 std::vector<std::string> callCourseStep(RaceCall& call, double time, std::span<const std::array<double, 3>> lanes,
                                         bool inStretch) {
-    std::vector<std::string> calls;
     if (++call.steps == 1) {
         call.firstStepTime = time;
-        calls.push_back("And they're off!");
-    } else if (call.steps == 2) {
-        call.stepSeconds = time - call.firstStepTime;
+        call.quietFrom = time + readingSeconds(startCall);
+        return {startCall};
     }
+    if (call.steps == 2) call.stepSeconds = time - call.firstStepTime;
 
     // Every pole the leader reached in this step; only the last is called.
-    const double leader = leaderPosition(lanes);
-    const std::size_t passedBefore = call.polesPassed;
-    while (call.polesPassed < call.track.poles.size() && call.track.poles[call.polesPassed].position <= leader) {
+    const std::size_t polesBefore = call.polesPassed;
+    const double front = lanes[static_cast<std::size_t>(leaderLane(lanes))][2];
+    while (call.polesPassed < call.track.poles.size() && call.track.poles[call.polesPassed].position <= front) {
         ++call.polesPassed;
     }
-    const bool quiet = calls.empty() && time >= call.quietFrom;
-    if (quiet && inStretch && !call.stretchCalled) {
-        call.stretchCalled = true;
-        calls.push_back("Into the stretch: " + firstThree(lanes, call.track.length) + ".");
-    } else if (quiet && call.polesPassed > passedBefore) {
-        const std::string pole = poleWords(call.track.poles[call.polesPassed - 1].label);
-        std::string line = "At " + pole + ": " + firstThree(lanes, call.track.length) + ".";
-        // The stretch is not to be missed: no pole call that would still be read when it comes.
-        const double stretchTime = call.firstStepTime + call.track.stepsBeforeStretch * call.stepSeconds;
-        if (call.stretchCalled || inStretch || time + readingSeconds(line) <= stretchTime) calls.push_back(line);
-    }
-    for (const std::string& line : calls) call.quietFrom = std::max(call.quietFrom, time) + readingSeconds(line);
-    return calls;
+    if (time < call.quietFrom) return {};
+    const std::string line = quietStepCall(call, time, lanes, inStretch, polesBefore);
+    if (line.empty()) return {};
+    call.quietFrom = time + readingSeconds(line);
+    return {line};
 }
 
 std::string finishCall(const std::array<int, 3>& firstThree) {

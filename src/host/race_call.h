@@ -22,15 +22,20 @@ struct RaceCall {
     int steps = 0;
     double firstStepTime = 0, stepSeconds = 0;  // the pace, once two steps have been shown
     std::size_t polesPassed = 0;                // by the leader
+    bool leaderCalled = false;                  // between the start and the stretch
     bool stretchCalled = false;
-    double quietFrom = 0;  // when the last call has been read out
+    int calledLeader = -1;  // the lane last called in the lead, in the stretch
+    double quietFrom = 0;   // when the last call has been read out
 };
 
 RaceCall startRaceCall(const RaceTrack& track);
 // "Seven eighths of a mile, track fast."
 std::string raceIntroduction(const RaceTrack& track);
-// The calls of one course step, each a line: the start, the pole the leader
-// has just passed, the stretch; the first three with the gaps between them.
+// The calls of one course step, each a line: the start; the pole the leader
+// has just passed, with the first three and the gaps between them, or with
+// the leader alone when there is no time for more, and the leader at least
+// once before the stretch; the stretch with the first three; then each new
+// leader until the line.
 std::vector<std::string> callCourseStep(RaceCall& call, double time, std::span<const std::array<double, 3>> lanes,
                                         bool inStretch);
 // "5 leads; 2, a length back; 8, a half back"

@@ -4,19 +4,12 @@
 #include <cctype>
 #include <vector>
 
+#include "host/spoken_text.h"
+#include "host/winners_circle_reading.h"
+
 namespace hoofbeat {
 
 namespace {
-
-std::string trimmedRight(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
-std::string trimmed(std::string text) {
-    text = trimmedRight(std::move(text));
-    return text.substr(std::min(text.find_first_not_of(' '), text.size()));
-}
 
 bool hasLetter(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](unsigned char ch) { return std::isalpha(ch) != 0; });
@@ -49,93 +42,10 @@ std::vector<TextRun> textRuns(std::string_view line) {
     return runs;
 }
 
-// Titles spread out letter by letter ("E N J O Y") are read as words, with
-// one blank after each.
-std::string closedUp(const std::string& line) {
-    const std::size_t n = line.size();
-    auto letterAt = [&](std::size_t k) {
-        return k < n && std::isalpha(static_cast<unsigned char>(line[k])) != 0 && (k + 1 == n || line[k + 1] == ' ');
-    };
-    std::string out;
-    bool spread = false, afterSpread = false;
-    for (std::size_t i = 0; i < n;) {
-        std::size_t end = i;
-        if ((i == 0 || line[i - 1] == ' ') && letterAt(i)) {
-            while (letterAt(end) && letterAt(end + 2)) end += 2;
-        }
-        if (end >= i + 4) {
-            for (std::size_t k = i; k <= end; k += 2) out += line[k];
-            i = end + 1;
-            spread = afterSpread = true;
-        } else if (line[i] == ' ' && afterSpread) {
-            while (i < n && line[i] == ' ') ++i;
-            out += ' ';
-            afterSpread = false;
-        } else {
-            out += line[i++];
-            afterSpread = false;
-        }
-    }
-    return spread ? out : line;
-}
-
-// Borders and underlines: rows of rule characters say nothing to a listener.
-bool isRule(std::string_view text) { return text.find_first_not_of(" *-=+^_~") == std::string_view::npos; }
-
 // The part of the cursor's row before the cursor.
 std::string beforeCursor(const TextScreen& text) {
     const int column = std::min(text.column, textColumns + 1);
     return trimmedRight(rowText(text, text.row).substr(0, static_cast<std::size_t>(column - 1)));
-}
-
-// Drawn lines inside a row ("---------", "+++") are not words: a speech
-// synthesizer reads "--------- 2" as "minus 2". A loss shown as "$-2.00" is
-// read as "minus $2.00", which every synthesizer says.
-std::string withoutDrawnLines(const std::string& line) {
-    std::string out;
-    for (std::size_t i = 0; i < line.size();) {
-        std::size_t end = i;
-        while (end < line.size() && line[end] == line[i]) ++end;
-        if (end - i >= 3 && std::string_view("-*=+^~_").find(line[i]) != std::string_view::npos) {
-            while (!out.empty() && out.back() == ' ') out.pop_back();
-            while (end < line.size() && line[end] == ' ') ++end;
-            if (!out.empty() && end < line.size()) out += "  ";
-        } else if (line.compare(i, 2, "$-") == 0) {
-            out += "minus $";
-            end = i + 2;
-        } else {
-            out.append(line, i, end - i);
-        }
-        i = end;
-    }
-    return out;
-}
-
-// Odds stand as "11  :  4" and "9:4"; a synthesizer reads the colon as a
-// pause or as "colon", a player says "11 to 4". The board's "#  2" is "number 2".
-std::string numbersInWords(const std::string& line) {
-    std::string out = line;
-    for (std::size_t hash = out.find('#'); hash != std::string::npos; hash = out.find('#', hash + 1)) {
-        std::size_t digit = out.find_first_not_of(' ', hash + 1);
-        if (digit != std::string::npos && std::isdigit(static_cast<unsigned char>(out[digit])) != 0) {
-            out.replace(hash, digit - hash, "number ");
-        }
-    }
-    for (std::size_t colon = out.find(':'); colon != std::string::npos; colon = out.find(':', colon + 1)) {
-        std::size_t left = colon, right = colon + 1;
-        while (left > 0 && out[left - 1] == ' ') --left;
-        while (right < out.size() && out[right] == ' ') ++right;
-        const auto digit = [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; };
-        if (left == 0 || right == out.size() || !digit(out[left - 1]) || !digit(out[right])) continue;
-        out.replace(left, right - left, " to ");
-        colon = left + 2;
-    }
-    return out;
-}
-
-// A row or a question as it is told.
-std::string readable(const std::string& line) {
-    return numbersInWords(closedUp(withoutDrawnLines(trimmedRight(line))));
 }
 
 // The heading above a form field: the words of the nearest row above that
@@ -184,15 +94,27 @@ int questionRow(const TextScreen& text, InputKind kind) {
 std::string questionText(const TextScreen& text, InputKind kind) {
     if (kind == InputKind::Key) {
         const int row = questionRow(text, kind);
-        return row == 0 ? "(press a key)" : readable(rowText(text, row));
+        return row == 0 ? "(press a key)" : spokenText(rowText(text, row));
     }
     // A form's field has no prompt of its own: its heading asks.
     std::string prompt = beforeCursor(text);
     if (!hasLetter(prompt)) {
         const std::string heading = headingAbove(text);
-        if (!heading.empty()) return heading + ":";
+        if (!heading.empty()) return spokenText(heading) + ":";
     }
-    return prompt.empty() ? "(type a line and press Enter)" : readable(prompt);
+    return prompt.empty() ? "(type a line and press Enter)" : spokenText(prompt);
+}
+
+// A box drawn beside a table (the race's box right of the horses' rows) is
+// read after the table rather than piece by piece inside it: where a row
+// ends in the box's border, the box begins at the first "*" after two blanks.
+std::size_t asideStart(const std::string& row) {
+    const std::string line = trimmedRight(row);
+    if (line.empty() || line.back() != '*') return std::string::npos;
+    for (std::size_t at = line.find("  *"); at != std::string::npos; at = line.find("  *", at + 1)) {
+        if (line.find_first_not_of(' ') < at) return at + 2;
+    }
+    return std::string::npos;
 }
 
 }  // namespace
@@ -221,59 +143,104 @@ void Transcript::writeEntry() {
 void Transcript::tellPrintout() {
     const int pages = pagesEjected_ + (linesOnPage_ > 0 ? 1 : 0);
     if (pages == 0 && !printerFailed_) return;
-    std::string line = "printed: " + (printout_.empty() ? std::string("printout") : printout_) + ", " +
-                       std::to_string(pages) + (pages == 1 ? " page" : " pages");
+    const std::string name = printout_.empty() ? std::string("printout") : printout_;
+    std::string line = pages == 0
+                           ? "not printed: " + name
+                           : "printed: " + name + ", " + std::to_string(pages) + (pages == 1 ? " page" : " pages");
     if (printerFailed_) line += " (the printer failed)";
     writeLine(line);
     pagesEjected_ = linesOnPage_ = 0;
     printerFailed_ = false;
 }
 
-void Transcript::tellChangedRows(const TextScreen& text, int skippedRow) {
-    for (int row = 1; row <= textRows; ++row) {
-        if (row == skippedRow ||
-            text.cells[static_cast<std::size_t>(row - 1)] == told_[static_cast<std::size_t>(row - 1)]) {
-            continue;
-        }
-        const std::string line = rowText(text, row);
-        if (!isRule(line)) writeLine(readable(line));
-    }
-    rememberRows(text);
+void Transcript::tellChoice() {
+    if (choiceTaken_.empty()) return;
+    writeLine(choiceTaken_);
+    choiceTaken_.clear();
 }
 
-void Transcript::rememberRows(const TextScreen& text) { told_ = text.cells; }
+void Transcript::tellChangedRows(const TextScreen& text, int skippedRow, bool atWait) {
+    const bool circle = isWinnersCircle(text);
+    std::vector<std::string> rows, asides;
+    for (int row = 1; row <= textRows; ++row) {
+        const auto index = static_cast<std::size_t>(row - 1);
+        if (row == skippedRow || text.cells[index] == told_[index] ||
+            (circle && row >= circleFirstRow && row <= circleLastRow)) {
+            continue;
+        }
+        std::string line = rowText(text, row);
+        if (const std::size_t aside = asideStart(line); aside != std::string::npos) {
+            asides.push_back(line.substr(aside));
+            line.resize(aside);
+        }
+        rows.push_back(std::move(line));
+    }
+    rows.insert(rows.end(), asides.begin(), asides.end());
+    for (const std::string& row : rows) {
+        // Rules, and what is nothing but symbols left out, say nothing.
+        if (const std::string spoken = spokenText(row); !isRule(row) && !trimmed(spoken).empty()) writeLine(spoken);
+    }
+    // The lists are read whole, once the screen has filled.
+    if (circle && atWait &&
+        !std::equal(text.cells.begin() + circleFirstRow - 1, text.cells.begin() + circleLastRow,
+                    told_.begin() + circleFirstRow - 1)) {
+        for (const std::string& line : winnersCircleLists(text)) writeLine(line);
+    }
+    rememberRows(text, atWait);
+}
+
+void Transcript::rememberRows(const TextScreen& text, bool atWait) {
+    if (!atWait && isWinnersCircle(text)) {
+        std::copy(text.cells.begin(), text.cells.begin() + circleFirstRow - 1, told_.begin());
+        std::copy(text.cells.begin() + circleLastRow, text.cells.end(), told_.begin() + circleLastRow);
+        return;
+    }
+    told_ = text.cells;
+}
 
 void Transcript::waiting(const ScreenView& screen, InputKind kind) {
-    tellPrintout();
-    tellChangedRows(screen.text, questionRow(screen.text, kind));
+    tellChoice();
+    const int row = questionRow(screen.text, kind);
+    tellChangedRows(screen.text, row, true);
     question_ = questionText(screen.text, kind);
     answer_.clear();
+    choices_.clear();
     if (kind == InputKind::Line) {
         typing_ = true;
         writeEntry();
     } else {
         writeLine(question_);
+        std::string rows;
+        for (int each = 1; each <= textRows; ++each) rows += rowText(screen.text, each) + "\n";
+        if (row != 0) choices_ = choiceMeanings(rowText(screen.text, row), rows);
     }
     flushIfLive();
 }
 
 void Transcript::paused(const ScreenView& screen) {
+    tellChoice();
     // On the graphics screen the race is called instead.
     if (screen.mode != ScreenMode::Text) {
-        rememberRows(screen.text);
-        return;
+        rememberRows(screen.text, true);
+    } else {
+        tellChangedRows(screen.text, 0, false);
     }
-    tellPrintout();
-    tellChangedRows(screen.text, 0);
     flushIfLive();
 }
 
 void Transcript::keyTaken(const ScreenView& screen, unsigned char key) {
-    if (!typing_ || key != '\r') return;
+    if (!typing_) {
+        // Told once the key is not refused with a beep.
+        if (const auto meaning = choices_.find(static_cast<char>(key)); meaning != choices_.end()) {
+            choiceTaken_ = std::string(1, static_cast<char>(key)) + ", " + meaning->second;
+        }
+        return;
+    }
+    if (key != '\r') return;
     // The typed line has been told as it was echoed.
     typing_ = false;
     closeLine();
-    rememberRows(screen.text);
+    rememberRows(screen.text, true);
     flushIfLive();
 }
 
@@ -293,6 +260,7 @@ void Transcript::erased() {
 }
 
 void Transcript::beeped() {
+    choiceTaken_.clear();
     writeLine("(beep)");
     if (typing_) writeEntry();
     flushIfLive();
@@ -313,7 +281,14 @@ void Transcript::pageEjected(bool ok) {
     printerFailed_ = printerFailed_ || !ok;
 }
 
+void Transcript::printoutEnded() {
+    tellChoice();
+    tellPrintout();
+    flushIfLive();
+}
+
 void Transcript::raceBegun(const RaceTrack& track) {
+    tellChoice();
     call_ = startRaceCall(track);
     writeLine(raceIntroduction(track));
     flushIfLive();
@@ -326,15 +301,14 @@ void Transcript::courseStep(double time, std::span<const std::array<double, 3>> 
 
 void Transcript::raceFinished(const std::array<int, 3>& firstThree, std::string_view photoMessage) {
     writeLine(finishCall(firstThree));
-    if (!photoMessage.empty()) writeLine(trimmed(readable(std::string(photoMessage))));
+    if (!photoMessage.empty()) writeLine(trimmed(spokenText(std::string(photoMessage))));
     flushIfLive();
 }
 
 void Transcript::ended(const ScreenView& screen) {
-    if (screen.mode == ScreenMode::Text) {
-        tellPrintout();
-        tellChangedRows(screen.text, 0);
-    }
+    tellChoice();
+    tellPrintout();  // a printout the program ended in
+    if (screen.mode == ScreenMode::Text) tellChangedRows(screen.text, 0, true);
     closeLine();
     out_.flush();
 }

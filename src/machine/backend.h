@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -42,6 +44,10 @@ public:
     virtual void reportFailure(std::string_view /*message*/) {}
     // The players have answered which graphics display is fitted (a journal keeps it).
     virtual void displayChosen(char /*displayType*/) {}
+    // A data file is about to be written: these bytes at offset, or as the
+    // whole file (a journal keeps a check of what the file becomes).
+    virtual void fileWriting(const std::string& /*path*/, std::size_t /*offset*/,
+                             std::span<const unsigned char> /*bytes*/, bool /*wholeFile*/) {}
 };
 
 }  // namespace hoofbeat

@@ -45,10 +45,11 @@ public:
     virtual void erased() = 0;
     virtual void beeped() = 0;
     // A printout of this name begins; then its lines and page ends, each
-    // false when the printer failed.
+    // false when the printer failed; then it ends, done or given up.
     virtual void printoutBegun(std::string_view name) = 0;
     virtual void printed(bool ok) = 0;
     virtual void pageEjected(bool ok) = 0;
+    virtual void printoutEnded() = 0;
     virtual void raceBegun(const RaceTrack& track) = 0;
     // One step of the course, at the platform time it is shown: each lane's
     // previous, middle and new position.

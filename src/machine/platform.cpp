@@ -167,6 +167,10 @@ void beginPrintout(Platform& p, std::string_view name) {
     if (p.listener != nullptr) p.listener->printoutBegun(name);
 }
 
+void endPrintout(Platform& p) {
+    if (p.listener != nullptr) p.listener->printoutEnded();
+}
+
 void beginRace(Platform& p, const RaceTrack& track) {
     if (p.listener != nullptr) p.listener->raceBegun(track);
 }
@@ -184,6 +188,11 @@ double timeOfDay(Platform& p) { return p.backend.timeOfDay(); }
 
 std::string todaysDate(Platform& p) { return p.backend.date(); }
 
+void announceFileWrite(Platform& p, const std::string& path, std::size_t offset, std::span<const unsigned char> bytes,
+                       bool wholeFile) {
+    p.backend.fileWriting(path, offset, bytes, wholeFile);
+}
+
 void endProgram(Platform& p, int status) {
     if (onGraphics(p)) p.backend.graphicsFrame(p.graphics);
     traceEvent(p, "end", [&] { return screenFields(p) + ",\"status\":" + std::to_string(status); });
@@ -193,8 +202,8 @@ void endProgram(Platform& p, int status) {
     std::exit(status);
 }
 
-void failProgram(Platform& p, std::string_view what, std::string_view reason) {
-    const std::string message = "hoofbeat: " + std::string(what) + ": " + std::string(reason);
+void failProgram(Platform& p, std::string_view what, std::string_view reason, std::string_view program) {
+    const std::string message = std::string(program) + ": " + std::string(what) + ": " + std::string(reason);
     std::cerr << message << '\n';
     p.backend.reportFailure(message);
     endProgram(p, 1);

@@ -58,8 +58,10 @@ unsigned char takeKey(Platform& p);
 // Printer: false when the operation failed.
 bool printerLine(Platform& p, std::string_view text);
 bool printerFormFeed(Platform& p);
-// Names the printout whose lines follow, for a transcript.
+// Names the printout whose lines follow, and ends it when it is done or
+// given up, for a transcript.
 void beginPrintout(Platform& p, std::string_view name);
+void endPrintout(Platform& p);
 
 // The race, for a transcript's race call (the course steps also go to the trace).
 void beginRace(Platform& p, const RaceTrack& track);
@@ -69,9 +71,15 @@ void announceFinish(Platform& p, const std::array<int, 3>& firstThree, std::stri
 double timeOfDay(Platform& p);
 std::string todaysDate(Platform& p);
 
+// Files: said just before a data file is written, bytes at offset or the whole file.
+void announceFileWrite(Platform& p, const std::string& path, std::size_t offset, std::span<const unsigned char> bytes,
+                       bool wholeFile);
+
 // Ends the program: the trace's last line, then the exit status.
 [[noreturn]] void endProgram(Platform& p, int status);
-// A file or device failure the game does not trap.
-[[noreturn]] void failProgram(Platform& p, std::string_view what, std::string_view reason);
+// A file or device failure the game does not trap, reported under the
+// program's name.
+[[noreturn]] void failProgram(Platform& p, std::string_view what, std::string_view reason,
+                              std::string_view program = "hoofbeat");
 
 }  // namespace hoofbeat

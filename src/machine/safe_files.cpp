@@ -211,6 +211,20 @@ std::string checkFolderWritable(const std::string& folder, std::size_t room) {
     return reason;
 }
 
+std::string notReplaceableReason(const std::string& path) {
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0) return {};
+    // The mode says what the player meant, whoever may write the file anyway.
+    if ((file.st_mode & 0222) == 0) return "is read-only, so the game leaves it as it is";
+    const std::string folder = folderOf(path);
+    struct stat holder {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &holder) != 0) return {};
+    const uid_t me = ::geteuid();
+    if ((holder.st_mode & S_ISVTX) != 0 && me != 0 && file.st_uid != me && holder.st_uid != me)
+        return "cannot be replaced: it is another user's file in a folder where only its owner may replace it";
+    return {};
+}
+
 void removeLeftoverTempFiles(const std::string& folder) {
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr) return;

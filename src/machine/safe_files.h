@@ -61,6 +61,12 @@ std::string replaceFileWhole(const std::string& path, std::span<const unsigned c
 // current folder, otherwise it ends in a separator), otherwise why not.
 std::string checkFolderWritable(const std::string& folder, std::size_t room);
 
+// Empty when the existing file at path may be replaced as replaceFileWhole
+// does, otherwise why not: it is read-only (no one may write it, so the
+// player wants it kept), or another user's in a folder that lets only a
+// file's owner replace it. A missing file is no obstacle.
+std::string notReplaceableReason(const std::string& path);
+
 // Removes the temporary files an earlier run left in folder when it was
 // stopped halfway: only regular files named as this game names them and
 // owned by this user.

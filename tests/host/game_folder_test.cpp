@@ -13,9 +13,9 @@ namespace {
 TEST(GameFolder, BesideTheProgramUnlessItIsInstalledThenInThePlayersDataFolder) {
     test::ScratchDir dir;
     const std::filesystem::path build = dir.path / "build";
-    const std::filesystem::path bin = dir.path / "usr" / "bin";
+    const std::filesystem::path games = dir.path / "usr" / "games";
     std::filesystem::create_directories(build);
-    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(games);
     std::filesystem::create_directories(dir.path / "usr" / "share" / "applications");
     std::ofstream(dir.path / "usr" / "share" / "applications" / "hoofbeat.desktop") << "[Desktop Entry]\n";
     struct Case {
@@ -27,11 +27,11 @@ TEST(GameFolder, BesideTheProgramUnlessItIsInstalledThenInThePlayersDataFolder) 
     const Case cases[] = {
         {build, "/data", "/home/ann", build},
         {build, nullptr, nullptr, build},
-        {bin, "/data", "/home/ann", "/data/hoofbeat"},
-        {bin, nullptr, "/home/ann", "/home/ann/.local/share/hoofbeat"},
-        {bin, "relative/data", "/home/ann", "/home/ann/.local/share/hoofbeat"},  // not a usable XDG folder
-        {bin, nullptr, nullptr, ""},
-        {bin, nullptr, "", ""},
+        {games, "/data", "/home/ann", "/data/hoofbeat"},
+        {games, nullptr, "/home/ann", "/home/ann/.local/share/hoofbeat"},
+        {games, "relative/data", "/home/ann", "/home/ann/.local/share/hoofbeat"},  // not a usable XDG folder
+        {games, nullptr, nullptr, ""},
+        {games, nullptr, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program.string() + " " + (c.dataHome ? c.dataHome : "-") + " " + (c.home ? c.home : "-"));

@@ -35,10 +35,12 @@ Written journalOfEveryKind(const DataFiles& files) {
     w.journal.display = 'h';
     w.journal.keys = {{0.5, 'n', 0x1234abcd}, {16.333, 0x0d, 0}, {16.333, 0xe9, 0xffffffff}};
     w.journal.failedPrinterOps = {3, 7};
+    w.journal.written = {{"horses.dat", 0x5d1e07c4}, {"players.dat", 0}};
     w.journal.complete = true;
     w.text = journalHeader(files, "12-24-2026") + timeLine(86399.123456789) + keyLine(w.journal.keys[0]) +
-             displayLine('h') + keyLine(w.journal.keys[1]) + printerFailedLine(3) + dateLine("12-25-2026") +
-             keyLine(w.journal.keys[2]) + printerFailedLine(7) + endLine();
+             displayLine('h') + writtenLine(w.journal.written[0]) + keyLine(w.journal.keys[1]) + printerFailedLine(3) +
+             dateLine("12-25-2026") + keyLine(w.journal.keys[2]) + writtenLine(w.journal.written[1]) +
+             printerFailedLine(7) + endLine();
     return w;
 }
 
@@ -57,8 +59,22 @@ TEST(JournalFormat, EveryEntryReadsBackAsWritten) {
         EXPECT_EQ(*reading.journal, w.journal);
     }
     EXPECT_EQ(journalHeader({std::string("abc"), std::nullopt}, "01-02-2003"),
-              "HOOFBEAT JOURNAL 1\nhorses.dat 3 1a47e90b YWJj\nplayers.dat missing\ndate 01-02-2003\n");
+              "HOOFBEAT JOURNAL 2\nhorses.dat 3 1a47e90b YWJj\nplayers.dat missing\ndate 01-02-2003\n");
     EXPECT_EQ(keyLine({12.3456, 'n', 0xabc}), "key 12.346 6e 00000abc\n");
+    EXPECT_EQ(writtenLine({"players.dat", 0xabc}), "written players.dat 00000abc\n");
+
+    // A journal of the first version, written before data files were checked, still reads.
+    const Written w = journalOfEveryKind({});
+    std::string old = "HOOFBEAT JOURNAL 1" + w.text.substr(w.text.find('\n'));
+    for (const JournalWrite& written : w.journal.written) {
+        const std::string line = writtenLine(written);
+        old.erase(old.find(line), line.size());
+    }
+    const JournalReading reading = readJournal(old);
+    ASSERT_TRUE(reading.journal) << reading.problem << old;
+    EXPECT_EQ(reading.journal->version, 1);
+    EXPECT_TRUE(reading.journal->written.empty());
+    EXPECT_EQ(reading.journal->keys, w.journal.keys);
 }
 
 TEST(JournalFormat, ACutLastLineIsLeftOutAndSaidSo) {
@@ -83,9 +99,11 @@ TEST(JournalFormat, TextThatIsNoWholeJournalOfThisVersionIsRefusedWithTheReason)
     } cases[] = {
         {"", "it is not a HOOFBEAT journal"},
         {"\x89PNG\r\n\x1a\n\0\0\0", "it is not a HOOFBEAT journal"},
-        {"HOOFBEAT JOURNAL 2\n" + header.substr(19),
-         "it is a journal of another version (2); this game reads version 1"},
-        {"HOOFBEAT JOURNAL one\n", "it is a journal of another version (one); this game reads version 1"},
+        {"HOOFBEAT JOURNAL 3\n" + header.substr(19),
+         "it is a journal of another version (3); this game reads versions 1 to 2"},
+        {"HOOFBEAT JOURNAL 0\n" + header.substr(19),
+         "it is a journal of another version (0); this game reads versions 1 to 2"},
+        {"HOOFBEAT JOURNAL one\n", "it is a journal of another version (one); this game reads versions 1 to 2"},
         {header.substr(0, header.size() - 9), "it ends before its start is complete"},
         {"HOOFBEAT JOURNAL 1\nhorses.dat 3 1a47e90b YWJk\nplayers.dat missing\ndate 01-02-2003\n",
          "its start files are damaged"},  // a byte changed
@@ -106,6 +124,9 @@ TEST(JournalFormat, TextThatIsNoWholeJournalOfThisVersionIsRefusedWithTheReason)
         {start + "date 13-01-2003\n", "line 6 is not a journal line"},
         {start + "display x\n", "line 6 is not a journal line"},
         {start + "printer-failed 0\n", "line 6 is not a journal line"},
+        {start + "written horses.dat 1234567\n", "line 6 is not a journal line"},
+        {start + "written journal.hbj 12345678\n", "line 6 is not a journal line"},
+        {"HOOFBEAT JOURNAL 1" + start.substr(18) + "written horses.dat 12345678\n", "line 6 is not a journal line"},
         {start + "end\nkey 2.000 6e 00000000\n", "line 7 is not a journal line"},
         {start + "Key 2.000 6e 00000000\n", "line 6 is not a journal line"},
         {start + "\n", "line 6 is not a journal line"},
@@ -188,6 +209,34 @@ TEST(JournalLeftNotice, OnlyAGameThatDidNotEndIsMentioned) {
     ASSERT_TRUE(damaged);
     EXPECT_EQ(damaged->rfind("hoofbeat: " + path + " cannot be resumed (it is a journal of another version (9)", 0), 0u)
         << *damaged;
+}
+
+TEST(LaterChange, OnlyFilesNoneOfTheJournalsGameMadeAreChangesOfALaterGame) {
+    Journal journal;
+    journal.startFiles = {std::string("horses 0"), std::nullopt};
+    journal.written = {{"horses.dat", bytesCheck("horses 1")},
+                       {"players.dat", bytesCheck("players 1")},
+                       {"horses.dat", bytesCheck("horses 2")}};
+    const std::string horsesChanged =
+        "horses.dat has changed since that game stopped; resuming it would undo the later game's results";
+    const std::string playersChanged =
+        "players.dat has changed since that game stopped; resuming it would undo the later game's results";
+    const struct {
+        DataFiles folder;
+        std::optional<std::string> change;
+    } cases[] = {
+        {{std::string("horses 0"), std::nullopt}, std::nullopt},  // as the game started
+        {{std::string("horses 1"), std::nullopt}, std::nullopt},  // stopped just before a write
+        {{std::string("horses 2"), std::string("players 1")}, std::nullopt},
+        {{std::string("horses 3"), std::string("players 1")}, horsesChanged},
+        {{std::nullopt, std::string("players 1")}, horsesChanged},
+        {{std::string("horses 2"), std::string("players 2")}, playersChanged},
+        {{std::string("horses 2"), std::string("horses 2")}, playersChanged},  // another file's check
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(laterChange(journal, c.folder), c.change) << c.folder.horses.value_or("missing");
+    journal.version = 1;  // which kept no checks
+    EXPECT_EQ(laterChange(journal, cases[3].folder), std::nullopt);
 }
 
 // A live machine that records what it was given.
@@ -279,7 +328,7 @@ TEST(JournallingBackend, WritesWhatFixesTheGameAsItComesAndBeginsAtTheFirstKey) 
     VirtualBackend machine(setup);
     JournalFile file(path, false);
     const DataFiles start{std::string("horses"), std::nullopt};
-    JournallingBackend journalling(machine, file, start, true);
+    JournallingBackend journalling(machine, file, start, JournallingBackend::Begin::AtFirstKey);
     Platform p = makePlatform(journalling);
 
     EXPECT_EQ(timeOfDay(p), 600);

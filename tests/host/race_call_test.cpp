@@ -59,22 +59,34 @@ std::vector<std::string> callsOf(const RaceTrack& track, const std::vector<Step>
     return calls;
 }
 
-TEST(RaceCall, EachCallIsReadOutBeforeTheNextAndTheStretchIsNeverMissed) {
-    // A step a second. The first pole is passed while the start is read; at
-    // 2 s the leader passes two poles, and only the last is called (13 words
-    // and 6 marks, 5.7 s at the reading pace).
-    const std::vector<Step> steps{{0, {50, 60, 70, 0, 0, 0, 0, 0}, false},
-                                  {1, {90, 110, 80, 0, 0, 0, 0, 0}, false},
-                                  {2, {270, 310, 290, 0, 0, 0, 0, 0}, false},
-                                  {9, {390, 330, 350, 0, 0, 0, 0, 0}, true},
-                                  {20, {400, 400, 390, 0, 0, 0, 0, 0}, true}};
+// A step a second. The first pole is passed while the start is read; at 2 s
+// the leader passes two poles and only the last is called: the first three
+// (13 words and 6 marks, 5.7 s at the reading pace) when read before the
+// stretch, else the leader alone (2.1 s) when read by one step into it, else
+// the leader at the last step that leaves time for it. In the stretch each
+// new leader clear of the last is called, until the line.
+TEST(RaceCall, EachCallIsReadOutBeforeTheNextTheLeaderBeforeTheStretchAndEachNewLeaderAfter) {
+    const std::vector<Step> steps{
+        {0, {50, 60, 70, 0, 0, 0, 0, 0}, false},    {1, {90, 110, 80, 0, 0, 0, 0, 0}, false},
+        {2, {270, 310, 290, 0, 0, 0, 0, 0}, false}, {3, {300, 330, 320, 0, 0, 0, 0, 0}, false},
+        {9, {390, 330, 350, 0, 0, 0, 0, 0}, true},  {12, {395, 398, 350, 0, 0, 0, 0, 0}, true},
+        {20, {400, 400, 390, 0, 0, 0, 0, 0}, true}};
     using Calls = std::vector<std::string>;
-    EXPECT_EQ(callsOf(smallTrack(10), steps),
-              (Calls{"0: And they're off!", "2: At three eighths: 2 leads; 3, a half back; 1, a half back.",
-                     "9: Into the stretch: 1 leads; 3, a length back; 2, a half back."}));
-    // With the stretch due at 3 s, the pole call would still be read then.
-    EXPECT_EQ(callsOf(smallTrack(3), steps),
-              (Calls{"0: And they're off!", "9: Into the stretch: 1 leads; 3, a length back; 2, a half back."}));
+    const Calls stretch{"9: Into the stretch, 1 leads.", "12: 2 takes the lead!"};
+    const struct {
+        int stepsBeforeStretch;
+        Calls beforeStretch;
+    } cases[] = {
+        {10, {"2: At three eighths: 2 leads; 3, a half back; 1, a half back."}},
+        {5, {"2: At three eighths, 2 leads."}},
+        {3, {"3: 2 leads."}},
+    };
+    for (const auto& c : cases) {
+        Calls expected{"0: And they're off!"};
+        expected.insert(expected.end(), c.beforeStretch.begin(), c.beforeStretch.end());
+        expected.insert(expected.end(), stretch.begin(), stretch.end());
+        EXPECT_EQ(callsOf(smallTrack(c.stepsBeforeStretch), steps), expected) << c.stepsBeforeStretch;
+    }
 }
 
 TEST(RaceCall, TheFinishNamesTheFirstThree) {

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "champions/champions.h"
 #include "ui/screen.h"
 #include "virtual_game.h"
 
@@ -19,6 +20,7 @@ struct Reader {
     Platform& p() { return game.platform; }
 };
 
+// The refused key is not echoed; the taken one is, with its meaning.
 TEST(Transcript, AtEachWaitTheNewAndChangedRowsThenTheQuestion) {
     Reader reader("xyz");
     Platform& p = reader.p();
@@ -34,12 +36,13 @@ TEST(Transcript, AtEachWaitTheNewAndChangedRowsThenTheQuestion) {
     waitForKey(p);
 
     EXPECT_EQ(reader.out.str(),
-              "    *  HOOFBEAT      *\n"
+              "HOOFBEAT\n"
               "   the first line\n"
-              "            (y) = yes\n"
-              "      DO YOU WANT TO GO ON ?  (y/n)\n"
+              "            y for yes\n"
+              "      DO YOU WANT TO GO ON ?  y or n\n"
               "(beep)\n"
-              "      DO YOU WANT TO GO ON ?  (y/n)\n"
+              "      DO YOU WANT TO GO ON ?  y or n\n"
+              "y, yes\n"
               "   the first line, changed\n"
               "                HIT ANY KEY TO CONTINUE !\n");
 }
@@ -56,8 +59,8 @@ TEST(Transcript, TypedKeysAsEchoedAndTheLineAsItStandsAfterABackspace) {
     lineEntry(p, "ENTER NAME OF PLAYER ---------   1        ");
 
     EXPECT_EQ(reader.out.str(),
-              "HOW MANY PLAYERS ARE THERE ? ( 1 - 10 ) 2\n"
-              "HOW MANY PLAYERS ARE THERE ? ( 1 - 10 ) 5\n"
+              "HOW MANY PLAYERS ARE THERE ? (1 to 10) 2\n"
+              "HOW MANY PLAYERS ARE THERE ? (1 to 10) 5\n"
               "a row after the answer\n"
               "ENTER NAME OF PLAYER  1 ann\n");
 }
@@ -76,36 +79,37 @@ TEST(Transcript, AFormFieldIsAskedByTheHeadingAboveIt) {
     lineEntry(p, "");
 
     EXPECT_EQ(reader.out.str(),
-              "dollar amount       horse number       type of bet (w)in /(p)lace /(s)how\n"
-              "$ 2                      4                  s\n"
+              "dollar amount       horse number       type of bet w for win, p for place, s for show\n"
+              "2 dollars                      4                  s\n"
               "dollar amount: 4\n"
               "horse number: 2\n"
-              "type of bet (w)in /(p)lace /(s)how: s\n");
+              "type of bet w for win, p for place, s for show: s\n");
 }
 
-// Spread titles as words, drawn lines left out, a loss, odds and horse
-// numbers said as a player says them, Latin-1 as UTF-8.
-TEST(Transcript, RowsAreToldAsASpeechSynthesizerShouldSayThem) {
+// Latin-1 as UTF-8; a box beside a table is read after the table, without
+// its borders.
+TEST(Transcript, ABoxBesideRowsIsReadAfterThemAndLatin1AsUtf8) {
     Reader reader(" ");
     Platform& p = reader.p();
-    printAt(p, 1, 1, "                E N J O Y    T H E    G A M E   !");
-    printAt(p, 2, 1, "---------------------- R A C E   N U M B E R      1   -----");
-    printAt(p, 3, 1, "HOW MANY RACES ? ( 1 - 10 )  a b");
-    printAt(p, 4, 1, "caf\xe9 au lait");
-    printAt(p, 6, 1, "1st ---   #  2     $2.70  NET THIS RACE ----      $-22.46  TRACK MADE     +++");
-    printAt(p, 7, 1, " 1             twin wife            11  :  4       *TRACK CONDITION =  fast    *");
-    printAt(p, 8, 1, "   highest payoff      1. BOB                $4.05       $2.00    9:4  01-01-00");
+    printAt(p, 1, 1, "caf\xe9 au lait");
+    printAt(p, 2, 1, "                                                   *****************************");
+    printAt(p, 3, 1, " horse             horse              betting      *            THIS RACE      *");
+    printAt(p, 4, 1, "********          ******             ******        *DISTANCE =  7/8  mile      *");
+    printAt(p, 5, 1, " 1             twin wife            11  :  4       *TRACK CONDITION =  fast    *");
+    printAt(p, 6, 1, " 2           bet my reporter         3  :  2       *****************************");
+    printAt(p, 8, 1, "* HIT ENTER WHEN FINISHED. NEXT PLAYER WILL COME UP.                           *");
     printAt(p, 9, 1, "HIT ANY KEY !");
     waitForKey(p);
 
     EXPECT_EQ(reader.out.str(),
-              "                ENJOY THE GAME !\n"
-              "RACE NUMBER 1\n"
-              "HOW MANY RACES ? ( 1 - 10 )  a b\n"
               "caf\xc3\xa9 au lait\n"
-              "1st  number 2     $2.70  NET THIS RACE  minus $22.46  TRACK MADE\n"
-              " 1             twin wife            11 to 4       *TRACK CONDITION =  fast    *\n"
-              "   highest payoff      1. BOB                $4.05       $2.00    9 to 4  01-01-00\n"
+              " horse             horse              betting\n"
+              " 1             twin wife            11 to 4\n"
+              " 2           bet my reporter         3 to 2\n"
+              "HIT ENTER WHEN FINISHED. NEXT PLAYER WILL COME UP.\n"
+              "THIS RACE\n"
+              "DISTANCE =  seven eighths of a mile\n"
+              "TRACK CONDITION =  fast\n"
               "HIT ANY KEY !\n");
 }
 
@@ -126,33 +130,76 @@ TEST(Transcript, APauseTellsTheTextScreenButNotTheGraphicsScreen) {
               "   HIT ANY KEY TO GO ON\n");
 }
 
-TEST(Transcript, EachPrintoutInOneLineWithItsPages) {
+// Said once, when the printout ends, however often the game pauses or
+// waits between its lines.
+TEST(Transcript, EachPrintoutInOneLineWhenItEndsWithItsPages) {
     VirtualMachineSetup failingSecondLine;
-    failingSecondLine.failingPrinterOps = {6};
-    test::VirtualGame game("  ", failingSecondLine);
+    failingSecondLine.failingPrinterOps = {8};
+    test::VirtualGame game("   ", failingSecondLine);
     std::ostringstream out;
     Transcript transcript(out);
     Platform& p = game.platform;
     p.listener = &transcript;
 
+    printAt(p, 3, 20, "PRINTING !");
     beginPrintout(p, "racing form");
     printerLine(p, "RACE 1");
+    pauseSeconds(p, 0.75);
     printerLine(p, "RACE 2");
     printerFormFeed(p);
+    pauseSeconds(p, 2);
     printerLine(p, "RACE 3");
     printerFormFeed(p);
+    endPrintout(p);
+    clearScreen(p);
     printAt(p, 5, 1, "ANOTHER COPY ?");
     waitForKey(p);
     beginPrintout(p, "record of bets");
-    printerLine(p, "PLAYER 1");  // the printer fails
+    printerLine(p, "PLAYER 1");
     printerFormFeed(p);
+    printAt(p, 3, 1, "hit any key to resume printing");
+    waitForKey(p);
+    printerLine(p, "PLAYER 2");  // the printer fails
+    printerLine(p, "PLAYER 2");
+    printerFormFeed(p);
+    endPrintout(p);
+    beginPrintout(p, "racing form");
+    printerLine(p, "RACE 1");
+    endPrintout(p);
     waitForKey(p);
 
     EXPECT_EQ(out.str(),
+              "                   PRINTING !\n"
               "printed: racing form, 2 pages\n"
               "ANOTHER COPY ?\n"
-              "printed: record of bets, 1 page (the printer failed)\n"
-              "ANOTHER COPY ?\n");
+              "hit any key to resume printing\n"
+              "printed: record of bets, 2 pages (the printer failed)\n"
+              "printed: racing form, 1 page\n"
+              "hit any key to resume printing\n");
+}
+
+// Read list by list once the screen has filled, each entry with its list
+// and what its amount is, not as the rows of labels and entries side by side.
+TEST(Transcript, TheWinnersCircleIsReadListByList) {
+    Reader reader(" ");
+    Game& game = *reader.game.game;
+    game.cardBook.lists[0][0] = ChampionRecord{"ACE", 27.5f, 5, 11, 2, "01-02-90"};
+    game.allTime.lists[0][0] = ChampionRecord{"ZED", 1234.05f, 100, 5, 1, "12-31-26"};
+    game.allTime.lists[2] = {ChampionRecord{"BOB", 18, 0, 0, 0, "02-29-00"},
+                             ChampionRecord{"ACE", 6, 0, 0, 0, "01-02-90"}};
+    showWinnersCircle(game);
+
+    EXPECT_EQ(
+        reader.out.str(),
+        "              THE WINNER'S CIRCLE  CHAMPION BETTORS !\n"
+        "Highest payoff on a single bet, this racing card: 1. ACE won 27 dollars 50 on a bet of 5 dollars at 11 to "
+        "2, January 2, 1990.\n"
+        "Highest payoff on a single bet, all time: 1. ZED won 1234 dollars 5 cents on a bet of 100 dollars at 5 to 1, "
+        "December 31, 2026.\n"
+        "Most won on an entire racing card, all time: none.\n"
+        "Most lost on an entire racing card, all time: 1. BOB lost 18 dollars, February 29, 2000.\n"
+        "Most lost on an entire racing card, all time: 2. ACE lost 6 dollars, January 2, 1990.\n"
+        "                     HIT ANY KEY TO CONTINUE !\n");
 }
 
 TEST(Transcript, TheRaceIsCalledFromTheTrackTheCourseAndTheFinish) {

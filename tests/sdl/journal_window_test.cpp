@@ -2,9 +2,11 @@
 // a resume that replays at full speed and goes on live, and the program's
 // one-line reports for journals it cannot use.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -51,9 +53,10 @@ std::vector<std::string> screensAndKeys(const std::vector<test::Json>& trace) {
     return out;
 }
 
-std::set<fs::path> replayFolders() {
+// The replay folders under the temporary folder the test gave the game.
+std::set<fs::path> replayFolders(const fs::path& temporary) {
     std::set<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+    for (const auto& entry : fs::directory_iterator(temporary))
         if (entry.path().filename().string().rfind("hoofbeat-replay-", 0) == 0) found.insert(entry.path());
     return found;
 }
@@ -88,9 +91,12 @@ TEST_F(TwoFolders, AReplayPlaysInAScratchFolderAndEndsWhereItsJournalDoes) {
     // The first two answers of a card on the files of the card before.
     const SimRun played = runSim(made, "nc", {"--journal", "j.hbj", "--time", "3000"});
     ASSERT_EQ(played.status, 3);
-    const std::set<fs::path> foldersBefore = replayFolders();
+    // Its scratch folder goes under a temporary folder of the test's own, so
+    // other replays on the machine neither count nor disturb.
+    ScratchDir temporary;
     const int status = exitStatusOf([&] {
         if (chdir(player.c_str()) != 0) std::exit(6);
+        setenv("TMPDIR", temporary.path.c_str(), 1);
         GameJournal journal("hoofbeat", JournalStart::Replay, (made / "j.hbj").string());
         if (journal.prepare()) std::exit(7);
         std::unique_ptr<SdlBackend> window = test::openHeadless(player / "speaker.raw");
@@ -108,7 +114,7 @@ TEST_F(TwoFolders, AReplayPlaysInAScratchFolderAndEndsWhereItsJournalDoes) {
     EXPECT_EQ(screensAndKeys(traceOf(player / "trace.jsonl")), screensAndKeys(played.trace));
     EXPECT_EQ(fileText(player / "horses.dat"), "the player's horses");
     EXPECT_EQ(fileText(player / "players.dat"), "the player's champions");
-    EXPECT_EQ(replayFolders(), foldersBefore);
+    EXPECT_EQ(replayFolders(temporary.path), std::set<fs::path>{});
 }
 
 TEST_F(TwoFolders, EscapeStopsAReplayAtOnceAndOnlyAReplay) {
@@ -174,7 +180,7 @@ TEST_F(TwoFolders, AResumedCardReplaysAtFullSpeedThenGoesOnLiveInTheWindow) {
 TEST_F(TwoFolders, TheProgramSaysInOneLineWhyAJournalCannotBeResumedOrReplayed) {
     // The program keeps its files beside it, so a copy of it stands in the player's folder.
     fs::copy_file(HOOFBEAT_GAME, player / "hoofbeat", fs::copy_options::overwrite_existing);
-    put(player / "journal.hbj", "HOOFBEAT JOURNAL 2\n");
+    put(player / "journal.hbj", "HOOFBEAT JOURNAL 3\n");
     put(player / "random.hbj", "\x13\x07 not a journal");
     const struct {
         std::string options, report;
@@ -182,13 +188,13 @@ TEST_F(TwoFolders, TheProgramSaysInOneLineWhyAJournalCannotBeResumedOrReplayed) 
         int lines = 1;
     } cases[] = {
         {"--resume",
-         "hoofbeat: cannot resume journal.hbj: it is a journal of another version (2); this game reads "
-         "version 1"},
+         "hoofbeat: cannot resume journal.hbj: it is a journal of another version (3); this game reads "
+         "versions 1 to 2"},
         {"--resume random.hbj",
          "hoofbeat: cannot resume " + (player / "random.hbj").string() + ": it is not a HOOFBEAT journal"},
         {"--replay no-such.hbj",
          "hoofbeat: cannot replay " + (player / "no-such.hbj").string() + ": No such file or directory"},
-        {"--replay", "hoofbeat: --replay needs a journal", 2, 2},
+        {"--replay", "hoofbeat: missing value for --replay", 2, 2},
     };
     for (const auto& c : cases) {
         const std::string command = "cd '" + player.string() +
@@ -202,25 +208,55 @@ TEST_F(TwoFolders, TheProgramSaysInOneLineWhyAJournalCannotBeResumedOrReplayed) 
         EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), c.lines) << errors;
         EXPECT_EQ(fileText(player / "horses.dat"), "the player's horses");
         EXPECT_EQ(fileText(player / "players.dat"), "the player's champions");
-        EXPECT_EQ(fileText(player / "journal.hbj"), "HOOFBEAT JOURNAL 2\n");
+        EXPECT_EQ(fileText(player / "journal.hbj"), "HOOFBEAT JOURNAL 3\n");
     }
 }
 
-TEST_F(TwoFolders, ANewGameSaysTheLastOneDidNotEndAndKeepsItsJournalUntilItsFirstKey) {
+// Where no dialog can ask (SDL's dummy video), a new game over an unfinished
+// one does not start unless HOOFBEAT_START answers beforehand; either way
+// the unfinished journal stays as it is until a new game's first key.
+TEST_F(TwoFolders, AnUnfinishedGameIsNeverPutAsideWithoutAnAnswer) {
     fs::copy_file(HOOFBEAT_GAME, player / "hoofbeat", fs::copy_options::overwrite_existing);
     ASSERT_EQ(runSim(player, "nc", {"--journal", "journal.hbj"}).status, 3);
     const std::string unfinished = fileText(player / "journal.hbj");
-    // The game waits at its first question, where no key comes; it is stopped there.
-    const std::string command = "cd '" + player.string() +
-                                "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
-                                "timeout -s KILL 3 ./hoofbeat 2> errors.txt";
-    std::system(command.c_str());
-    const std::string errors = fileText(player / "errors.txt");
-    EXPECT_EQ(errors.substr(0, errors.find('\n')),
-              "hoofbeat: the last game did not end: hoofbeat --resume takes it up again from journal.hbj; it is set "
-              "aside as journal.hbj.1 when this game takes its first key");
-    EXPECT_EQ(fileText(player / "journal.hbj"), unfinished);
-    EXPECT_FALSE(fs::exists(player / "journal.hbj.1"));
+    const struct {
+        std::string answer;
+        int status;  // the game waits at a question where no key comes, and is stopped there
+        std::string report;
+        bool resumed = false;  // the journal rewritten whole by the resumed game
+    } cases[] = {
+        {"", 1,
+         "hoofbeat: the last game did not end and no dialog can ask what to do with it: hoofbeat --resume takes it "
+         "up again from journal.hbj; HOOFBEAT_START=new starts a new game"},
+        {"HOOFBEAT_START=new", 128 + SIGKILL, ""},
+        {"HOOFBEAT_START=resume", 128 + SIGKILL, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const auto inode = [&] {
+            struct stat status {};
+            stat((player / "journal.hbj").c_str(), &status);
+            return status.st_ino;
+        };
+        const ino_t before = inode();
+        const std::string command = "cd '" + player.string() +
+                                    "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy "
+                                    "SDL_AUDIODRIVER=dummy " +
+                                    c.answer + " timeout -s KILL 3 ./hoofbeat 2> errors.txt";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        const std::string errors = fileText(player / "errors.txt");
+        if (c.report.empty()) {
+            EXPECT_EQ(errors.find("hoofbeat"), std::string::npos) << errors;  // the answer was given: nothing to say
+        } else {
+            EXPECT_EQ(errors, c.report + "\n");
+        }
+        // A resumed game's journal is rewritten whole with the very same lines.
+        EXPECT_EQ(fileText(player / "journal.hbj"), unfinished);
+        EXPECT_EQ(inode() != before, c.resumed);
+        EXPECT_FALSE(fs::exists(player / "journal.hbj.1"));
+    }
 }
 
 }  // namespace

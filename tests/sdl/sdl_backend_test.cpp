@@ -425,8 +425,8 @@ TEST(SdlMachineEnd, OptionsAnswerOrAreRefused) {
          "usage: hoofbeat \\[--help\\] \\[--version\\] \\[--resume \\[FILE\\] \\| --replay "
          "FILE\\]\n(.|\n)*--version(.|\n)*--replay(.|\n)*",
          ""},
-        {"--keys", 2, "", "hoofbeat: unknown option: --keys\nusage: hoofbeat (.|\n)*"},
-        {"players", 2, "", "hoofbeat: unknown option: players\nusage: hoofbeat (.|\n)*"},
+        {"--keys", 2, "", "hoofbeat: unknown option --keys\nusage: hoofbeat (.|\n)*"},
+        {"players", 2, "", "hoofbeat: unknown option players\nusage: hoofbeat (.|\n)*"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

@@ -9,7 +9,21 @@ namespace {
 TermPicture blankText() {
     TextScreen text;
     clearText(text);
-    return textPicture(text, false);
+    return textPicture(text, false, TermCharacters::Unicode);
+}
+
+// A terminal with colours and synchronized updates, as terminfo gives them.
+TermCapabilities ansiTerminal() {
+    TermCapabilities ansi;
+    ansi.cursorAddress = "\x1b[%i%p1%d;%p2%dH";
+    ansi.clearAll = "\x1b[2J";
+    ansi.textInk = "\x1b[0;37;40m";
+    ansi.graphicsInk = "\x1b[0;97;40m";
+    ansi.showCursor = "\x1b[?25h";
+    ansi.hideCursor = "\x1b[?25l";
+    ansi.beginUpdate = "\x1b[?2026h";
+    ansi.endUpdate = "\x1b[?2026l";
+    return ansi;
 }
 
 void put(TermPicture& picture, int row, int column, char32_t code) {
@@ -20,7 +34,7 @@ const std::string begin = "\x1b[?2026h\x1b[?25l";
 const std::string end = "\x1b[?2026l";
 
 TEST(TermDisplay, TheFirstFrameClearsAndDrawsWhatIsNotBlankThenNothingIsResent) {
-    TermDisplay display(80, 25);
+    TermDisplay display(80, 25, ansiTerminal());
     TermPicture picture = blankText();
     put(picture, 1, 1, U'A');
     put(picture, 25, 79, U'\u2588');
@@ -46,7 +60,7 @@ TEST(TermDisplay, OnlyTheChangedStretchesOfChangedRowsAreSent) {
         {{{2, 80}, {24, 1}}, "\x1b[2;80Hx\x1b[24;1Hx"},
     };
     for (const Case& c : cases) {
-        TermDisplay display(80, 25);
+        TermDisplay display(80, 25, ansiTerminal());
         TermPicture picture = blankText();
         display.draw(picture);
         for (auto [row, column] : c.changed) put(picture, row, column, U'x');
@@ -55,7 +69,7 @@ TEST(TermDisplay, OnlyTheChangedStretchesOfChangedRowsAreSent) {
 }
 
 TEST(TermDisplay, TheCursorGoesWhereALineIsTyped) {
-    TermDisplay display(80, 25);
+    TermDisplay display(80, 25, ansiTerminal());
     TermPicture picture = blankText();
     display.draw(picture);
     picture.cursor = std::array<int, 2>{12, 30};
@@ -68,7 +82,7 @@ TEST(TermDisplay, TheCursorGoesWhereALineIsTyped) {
 }
 
 TEST(TermDisplay, ALargerTerminalHasThePictureInItsMiddle) {
-    TermDisplay display(101, 30);
+    TermDisplay display(101, 30, ansiTerminal());
     TermPicture picture = blankText();
     put(picture, 1, 1, U'A');
     picture.cursor = std::array<int, 2>{25, 80};
@@ -76,7 +90,7 @@ TEST(TermDisplay, ALargerTerminalHasThePictureInItsMiddle) {
 }
 
 TEST(TermDisplay, ASmallerTerminalAsksForRoomOnceAndAResizeRedrawsAll) {
-    TermDisplay display(80, 24);
+    TermDisplay display(80, 24, ansiTerminal());
     TermPicture picture = blankText();
     put(picture, 3, 3, U'A');
     EXPECT_FALSE(display.fits(picture));
@@ -93,7 +107,7 @@ TEST(TermDisplay, ASmallerTerminalAsksForRoomOnceAndAResizeRedrawsAll) {
 }
 
 TEST(TermDisplay, GraphicsAreWhiteAndASwitchOfScreensRedrawsAll) {
-    TermDisplay display(80, 25);
+    TermDisplay display(80, 25, ansiTerminal());
     TermPicture text = blankText();
     put(text, 2, 2, U'T');
     display.draw(text);
@@ -101,6 +115,21 @@ TEST(TermDisplay, GraphicsAreWhiteAndASwitchOfScreensRedrawsAll) {
     graphics.graphics = true;
     EXPECT_EQ(display.draw(graphics), begin + "\x1b[0;97;40m\x1b[2J\x1b[2;2HT" + end);
     EXPECT_EQ(display.draw(text), begin + "\x1b[0;37;40m\x1b[2J\x1b[2;2HT" + end);
+}
+
+// A terminal without colours or synchronized updates gets neither, only
+// its own cursor moves and clearing.
+TEST(TermDisplay, ATerminalGetsOnlyWhatItHas) {
+    TermCapabilities plain;
+    plain.cursorAddress = "\x1b[%i%p1%d;%p2%dH";
+    plain.clearAll = "\x1b[H\x1b[J";
+    TermDisplay display(80, 25, plain);
+    TermPicture picture = blankText();
+    put(picture, 2, 3, U'A');
+    picture.graphics = true;
+    EXPECT_EQ(display.draw(picture), "\x1b[H\x1b[J\x1b[2;3HA");
+    picture.cursor = std::array<int, 2>{4, 5};
+    EXPECT_EQ(display.draw(picture), "\x1b[4;5H");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The screens as terminal characters: text as its own characters, graphics
-// in braille with the font's characters kept sharp.
+// in braille, blocks or ASCII with the font's characters kept sharp.
 #include <gtest/gtest.h>
 
 #include "backends/term/term_picture.h"
@@ -13,7 +13,7 @@ TEST(TermPicture, TextCellsShowAsTheirUnicodeCharacters) {
     const unsigned char written[] = {'A', 0xDB, 0xC4, 0x01, 0x00, 0x82, 0x7F, ' '};
     const char32_t shown[] = {U'A', U'\u2588', U'\u2500', U'\u263A', U' ', U'\u00E9', U'\u2302', U' '};
     for (int i = 0; i < 8; ++i) text.cells[24][static_cast<std::size_t>(72 + i)] = written[i];
-    const TermPicture picture = textPicture(text, false);
+    const TermPicture picture = textPicture(text, false, TermCharacters::Unicode);
     ASSERT_EQ(picture.columns, 80);
     ASSERT_EQ(picture.rows, 25);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(picture.at(25, 73 + i), shown[i]) << i;
@@ -25,10 +25,10 @@ TEST(TermPicture, TheCursorShowsWhileALineIsTypedAndWaitsInColumn80) {
     TextScreen text;
     clearText(text);
     moveCursor(text, 7, 12);
-    EXPECT_EQ(textPicture(text, true).cursor, (std::array<int, 2>{7, 12}));
+    EXPECT_EQ(textPicture(text, true, TermCharacters::Unicode).cursor, (std::array<int, 2>{7, 12}));
     text.column = 81;
-    EXPECT_EQ(textPicture(text, true).cursor, (std::array<int, 2>{7, 80}));
-    EXPECT_FALSE(textPicture(text, false).cursor);
+    EXPECT_EQ(textPicture(text, true, TermCharacters::Unicode).cursor, (std::array<int, 2>{7, 80}));
+    EXPECT_FALSE(textPicture(text, false, TermCharacters::Unicode).cursor);
 }
 
 TEST(TermPicture, CellsThatAreExactlyAGlyphPrintAsTheCharacter) {
@@ -56,7 +56,7 @@ TEST(TermPicture, CellsThatAreExactlyAGlyphPrintAsTheCharacter) {
         drawTextCell(screen, 12, 3, 'S');
         setPixel(screen, 2 * screen.cellWidth, 11 * screen.cellHeight, true);
 
-        const TermPicture picture = graphicsPicture(screen, text, 1);
+        const TermPicture picture = graphicsPicture(screen, text, 1, TermCharacters::Unicode);
         EXPECT_TRUE(picture.graphics);
         for (int row : {1, 23, 25}) EXPECT_EQ(picture.at(row, 40), U'F') << row;
         EXPECT_EQ(picture.at(10, 5), U'7');
@@ -104,13 +104,99 @@ TEST(TermPicture, EachPixelLightsTheBrailleDotOverIt) {
         setPixel(screen, c.x, c.y, true);
         TextScreen text;
         clearText(text);
-        const TermPicture picture = graphicsPicture(screen, text, c.scale);
+        const TermPicture picture = graphicsPicture(screen, text, c.scale, TermCharacters::Unicode);
         ASSERT_EQ(picture.columns, 80 * c.scale);
         ASSERT_EQ(picture.rows, 25 * c.scale);
         int lit = 0;
         for (char32_t cell : picture.cells) lit += cell != U' ';
         EXPECT_EQ(lit, 1);
         EXPECT_EQ(picture.at(c.row, c.column), c.shown);
+    }
+}
+
+void print(GraphicsScreen& screen, TextScreen& text, int row, int column, const std::string& words) {
+    moveCursor(text, row, column);
+    for (char ch : words) {
+        putCharacter(text, static_cast<unsigned char>(ch));
+        drawTextCell(screen, row, column++, static_cast<unsigned char>(ch));
+    }
+}
+
+std::u32string rowOf(const TermPicture& picture, int row) {
+    return {picture.cells.begin() + (row - 1) * picture.columns, picture.cells.begin() + row * picture.columns};
+}
+
+// At twice the cells a line of words reads as it is written, centred on
+// the cells it covered, in their upper row; a rail of underscores and the
+// horses stay dots.
+TEST(TermPicture, AtTwiceTheScaleLinesOfWordsAreWrittenAsCharacters) {
+    for (TermCharacters characters : {TermCharacters::Unicode, TermCharacters::Ascii}) {
+        for (char displayType : {'c', 'h'}) {
+            SCOPED_TRACE(testing::Message() << displayType << " " << static_cast<int>(characters));
+            GraphicsScreen screen = makeGraphicsScreen(displayType);
+            TextScreen text;
+            clearText(text);
+            print(screen, text, 23, 11, "S       1/8");
+            print(screen, text, 24, 12, "DISTANCE  =  1  MILE    TRACK");
+            for (int column = 1; column <= 80; ++column) drawTextCell(screen, 20, column, '_');
+            setPixel(screen, 0, 0, true);
+
+            const TermPicture picture = graphicsPicture(screen, text, 2, characters);
+            std::u32string labels(160, U' ');
+            labels.replace(20, 1, U"S");
+            labels.replace(37, 3, U"1/8");
+            std::u32string distance(160, U' ');
+            distance.replace(32, 20, U"DISTANCE  =  1  MILE");
+            distance.replace(72, 5, U"TRACK");
+            EXPECT_EQ(rowOf(picture, 45), labels);
+            EXPECT_EQ(rowOf(picture, 46), std::u32string(160, U' '));
+            EXPECT_EQ(rowOf(picture, 47), distance);
+            EXPECT_EQ(rowOf(picture, 48), std::u32string(160, U' '));
+            // The rail keeps its whole length.
+            EXPECT_EQ(rowOf(picture, 40).find(U' '), std::u32string::npos);
+            EXPECT_NE(picture.at(1, 1), U' ');
+        }
+    }
+}
+
+TEST(TermPicture, InAsciiEveryCharacterHasItsNearestAndBoxLinesJoin) {
+    const std::pair<unsigned char, char32_t> cases[] = {
+        {'A', U'A'},  {'~', U'~'},  {0x00, U' '}, {0x82, U'e'}, {0x99, U'O'}, {0xA4, U'n'}, {0xB3, U'|'},
+        {0xBA, U'|'}, {0xC4, U'-'}, {0xCD, U'='}, {0xC9, U'+'}, {0xD9, U'+'}, {0xDB, U'#'}, {0xFF, U' '},
+    };
+    for (auto [ch, shown] : cases) EXPECT_EQ(terminalCharacter(ch, TermCharacters::Ascii), shown) << int(ch);
+    for (int ch = 0; ch < 256; ++ch) {
+        const char32_t ascii = terminalCharacter(static_cast<unsigned char>(ch), TermCharacters::Ascii);
+        EXPECT_TRUE(ascii >= U' ' && ascii < 0x7f) << ch;
+        // A Linux console's font has every character of the PC's.
+        EXPECT_EQ(terminalCharacter(static_cast<unsigned char>(ch), TermCharacters::Blocks),
+                  terminalCharacter(static_cast<unsigned char>(ch), TermCharacters::Unicode));
+    }
+}
+
+// Without braille a character is 2x2 dots: of 4x4 pixels in a colour cell.
+TEST(TermPicture, WithoutBrailleTheDotsAreBlocksOrAscii) {
+    struct Case {
+        std::vector<std::array<int, 2>> pixels;
+        char32_t block;
+        char32_t ascii;
+    };
+    const Case cases[] = {
+        {{{0, 0}}, U'\u2580', U'`'},         {{{7, 0}}, U'\u2580', U'\''},
+        {{{3, 4}}, U'\u2584', U','},         {{{4, 7}}, U'\u2584', U'.'},
+        {{{0, 0}, {4, 0}}, U'\u2580', U'"'}, {{{0, 0}, {0, 7}}, U'\u258C', U'|'},
+        {{{7, 0}, {0, 7}}, U'\u2592', U'/'}, {{{0, 0}, {0, 7}, {7, 7}}, U'\u2588', U'L'},
+    };
+    for (const Case& c : cases) {
+        GraphicsScreen screen = makeGraphicsScreen('c');
+        for (auto [x, y] : c.pixels) setPixel(screen, x + 8, y + 8, true);
+        TextScreen text;
+        clearText(text);
+        const TermPicture blocks = graphicsPicture(screen, text, 1, TermCharacters::Blocks);
+        const TermPicture ascii = graphicsPicture(screen, text, 1, TermCharacters::Ascii);
+        EXPECT_EQ(blocks.at(2, 2), c.block) << c.pixels.size();
+        EXPECT_EQ(ascii.at(2, 2), c.ascii) << c.pixels.size();
+        EXPECT_EQ(ascii.at(1, 1), U' ');
     }
 }
 

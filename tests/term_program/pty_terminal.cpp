@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <tuple>
@@ -40,6 +41,28 @@ std::vector<int> numbers(const std::string& parameters) {
         if (end == std::string::npos) break;
         start = end + 1;
     }
+    return out;
+}
+
+// The environment of a program in the tests' terminal: the caller's, with
+// the terminal's type and the locale set as the test says.
+std::vector<std::string> programEnvironment(const std::vector<std::string>& settings) {
+    std::vector<std::string> chosen = {"TERM=hoofbeat-test", "LC_ALL=C.UTF-8", "LC_CTYPE=", "LANG=", "TERMINFO=",
+                                       // An empty entry: the system's own folders after the tests'.
+                                       "TERMINFO_DIRS=" HOOFBEAT_TEST_TERMINFO ":"};
+    auto nameOf = [](const std::string& setting) { return setting.substr(0, setting.find('=')); };
+    for (const std::string& setting : settings)
+        std::erase_if(chosen, [&](const std::string& c) { return nameOf(c) == nameOf(setting); });
+    chosen.insert(chosen.end(), settings.begin(), settings.end());
+    std::vector<std::string> out;
+    for (char** at = environ; *at != nullptr; ++at) {
+        const std::string variable = *at;
+        if (std::none_of(chosen.begin(), chosen.end(),
+                         [&](const std::string& c) { return nameOf(c) == nameOf(variable); }))
+            out.push_back(variable);
+    }
+    for (const std::string& setting : chosen)
+        if (setting.back() != '=') out.push_back(setting);
     return out;
 }
 
@@ -114,6 +137,10 @@ void TerminalReader::control(const std::string& parameters, char final) {
         screen.column = std::clamp(values.size() > 1 && values[1] > 0 ? values[1] : 1, 1, screen.columns);
     } else if (!isPrivate && final == 'J' && values == std::vector<int>{2}) {
         std::fill(screen.cells.begin(), screen.cells.end(), U' ');
+    } else if (!isPrivate && final == 'J' && values == std::vector<int>{0}) {
+        // From the cursor to the end of the screen, as a vt100 clears.
+        std::fill(screen.cells.begin() + (screen.row - 1) * screen.columns + screen.column - 1, screen.cells.end(),
+                  U' ');
     } else if (!isPrivate && final == 'm') {
         // Colours: the screen keeps characters only.
     } else {
@@ -158,8 +185,12 @@ void TerminalReader::read(const std::string& bytes) {
 }
 
 PtyProgram::PtyProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments, int columns,
-                       int rows)
+                       int rows, const std::vector<std::string>& settings)
     : terminal(columns, rows) {
+    std::vector<std::string> environment = programEnvironment(settings);
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
     winsize size{};
     size.ws_col = static_cast<unsigned short>(columns);
     size.ws_row = static_cast<unsigned short>(rows);
@@ -176,7 +207,7 @@ PtyProgram::PtyProgram(const std::filesystem::path& program, const std::vector<s
         std::vector<char*> argv;
         for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
 }

@@ -50,9 +50,13 @@ private:
 
 // A program started in a pseudo-terminal of the given size, as a terminal
 // emulator starts it: its own session, the terminal as its controlling one.
+// Its terminal type is the tests' own (which the reader understands) and its
+// locale C.UTF-8, unless settings ("NAME=value", or "NAME=" to leave it
+// unset) say otherwise.
 class PtyProgram {
 public:
-    PtyProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments, int columns, int rows);
+    PtyProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments, int columns, int rows,
+               const std::vector<std::string>& settings = {});
     ~PtyProgram();
     PtyProgram(const PtyProgram&) = delete;
     PtyProgram& operator=(const PtyProgram&) = delete;

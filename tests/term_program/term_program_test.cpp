@@ -12,9 +12,9 @@
 #include <functional>
 #include <iterator>
 
-#include "host/journal.h"
 #include "backends/term/term_display.h"
 #include "backends/term/term_picture.h"
+#include "host/journal.h"
 #include "pty_terminal.h"
 #include "virtual_game.h"
 
@@ -86,10 +86,11 @@ TermPicture textScreenOf(const test::Json& input) {
     }
     text.row = static_cast<int>(input["cursor"][0].number());
     text.column = static_cast<int>(input["cursor"][1].number());
-    return textPicture(text, input["kind"].str() == "line");
+    return textPicture(text, input["kind"].str() == "line", TermCharacters::Unicode);
 }
 
-TermPicture framePicture(const std::filesystem::path& pbm) {
+TermPicture framePicture(const std::filesystem::path& pbm, int scale = 1,
+                         TermCharacters characters = TermCharacters::Unicode) {
     std::ifstream in(pbm, std::ios::binary);
     std::string magic;
     int width = 0, height = 0;
@@ -101,7 +102,7 @@ TermPicture framePicture(const std::filesystem::path& pbm) {
             const auto byte = static_cast<unsigned char>(in.get());
             for (int bit = 0; bit < 8 && x + bit < width; ++bit) setPixel(screen, x + bit, y, (byte >> (7 - bit)) & 1);
         }
-    return graphicsPicture(screen, TextScreen{}, 1);
+    return graphicsPicture(screen, TextScreen{}, scale, characters);
 }
 
 // The bytes a terminal sends for a key of the game.
@@ -139,7 +140,32 @@ std::vector<Expected> expectedOf(const std::vector<test::Json>& trace, const std
     return expected;
 }
 
+// hoofbeat-sim's run of the keys from the terminal's start, with a frame
+// of every pause on the graphics screen.
+test::SimRun simWithFrames(const test::ScratchDir& dir, const std::string& keys) {
+    dir.addProgramFile();
+    std::vector<std::string> options = sameStart;
+    options.insert(options.end(), {"--frames", "frames"});
+    return test::runSim(dir.path, keys, options);
+}
+
 bool rawModes(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0; }
+
+// Whether the terminal has shown the screen wanted since frame `from`, which
+// then moves on to the frame that showed it.
+std::function<bool()> showing(test::PtyProgram& term, std::size_t& from, test::TerminalScreen wanted) {
+    return [&term, &from, wanted] {
+        for (std::size_t i = from; i < term.terminal.frames.size(); ++i) {
+            const test::TerminalScreen& frame = term.terminal.frames[i];
+            if (frame.cells == wanted.cells && frame.cursorShown == wanted.cursorShown &&
+                (!wanted.cursorShown || (frame.row == wanted.row && frame.column == wanted.column))) {
+                from = i;
+                return true;
+            }
+        }
+        return false;
+    };
+}
 
 // On either display, the colour adapter's 8x8 cells or the monochrome one's
 // 9x14; keys typed as each screen asks for them, or all typed ahead at the
@@ -158,10 +184,7 @@ TEST_P(TermCard, ShowsTheSimulatorsScreensAndFramesAndLeavesTheTerminalAsItWas) 
     // sends them.
     const std::string keys = std::string("Yy") + GetParam().display + "  1\n1\nAn\xE9\bE\nv n2\n3\nw\n\n  y  ";
     test::ScratchDir simDir;
-    simDir.addProgramFile();
-    std::vector<std::string> simOptions = sameStart;
-    simOptions.insert(simOptions.end(), {"--frames", "frames"});
-    const test::SimRun sim = test::runSim(simDir.path, keys, simOptions);
+    const test::SimRun sim = simWithFrames(simDir, keys);
     ASSERT_EQ(sim.status, 0) << sim.errors;
     const std::vector<Expected> expected = expectedOf(sim.trace, simDir.path / "frames");
     ASSERT_GT(expected.size(), 60u);
@@ -174,20 +197,7 @@ TEST_P(TermCard, ShowsTheSimulatorsScreensAndFramesAndLeavesTheTerminalAsItWas) 
     ASSERT_FALSE(rawModes(before));
 
     std::size_t from = 0;  // frames before this one are past
-    auto shows = [&](const test::TerminalScreen& wanted) {
-        return [&term, &from, wanted] {
-            for (std::size_t i = from; i < term.terminal.frames.size(); ++i) {
-                if (term.terminal.frames[i].cells == wanted.cells &&
-                    term.terminal.frames[i].cursorShown == wanted.cursorShown &&
-                    (!wanted.cursorShown ||
-                     (term.terminal.frames[i].row == wanted.row && term.terminal.frames[i].column == wanted.column))) {
-                    from = i;
-                    return true;
-                }
-            }
-            return false;
-        };
-    };
+    auto shows = [&](const test::TerminalScreen& wanted) { return showing(term, from, wanted); };
     int shown = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const Expected& e = expected[i];
@@ -248,13 +258,202 @@ INSTANTIATE_TEST_SUITE_P(TermProgram, TermCard,
                                            CardRun{'h', true, "MonochromeKeysTypedAhead"}),
                          [](const ::testing::TestParamInfo<CardRun>& info) { return std::string(info.param.name); });
 
+// A given time of day seeds the terminal's game exactly as it seeds the
+// sim's, also where a reading a moment later would reach the next
+// millisecond, and in the last moment before midnight: the same horses, odds
+// and conditions, every screen alike.
+TEST(TermProgram, AGivenTimeOfDayDealsTheSimulatorsCard) {
+    // Up to the first bet, past the card's horses and their odds.
+    const std::string keys = "nc  1\n1\nann\nv n";
+    for (const char* time : {"30000.0009999999", "86399.9999999"}) {
+        SCOPED_TRACE(time);
+        test::ScratchDir simDir;
+        simDir.addProgramFile();
+        const std::vector<std::string> start = {"--time", time, "--date", "12-24-2026"};
+        std::vector<std::string> simOptions = start;
+        simOptions.insert(simOptions.end(), {"--frames", "frames"});
+        const test::SimRun sim = test::runSim(simDir.path, keys, simOptions);
+        ASSERT_EQ(sim.status, 3) << sim.errors;
+        const std::vector<Expected> expected = expectedOf(sim.trace, simDir.path / "frames");
+        const std::vector<test::Json> inputs = test::eventsOf(sim.trace, "input");
+        ASSERT_TRUE(std::any_of(inputs.begin(), inputs.end(), [](const test::Json& input) {
+            return input["screen"][2].str().find("betting") != std::string::npos;
+        }));
+
+        TermFolder folder;
+        std::vector<std::string> options = start;
+        options.push_back("--no-sound");
+        test::PtyProgram term(folder.program, options, columns, rows);
+        std::size_t from = 0;
+        for (const Expected& e : expected) {
+            const test::TerminalScreen wanted = screenShowing(e.picture, columns, rows);
+            if (!term.waitUntil(showing(term, from, wanted), e.required ? 40 : 0.5)) {
+                if (!e.required) continue;
+                FAIL() << e.what << " never shown; wanted:\n"
+                       << rowsOf(wanted) << "the terminal shows:\n"
+                       << rowsOf(term.terminal.screen);
+            }
+            term.type(e.keys);
+        }
+        term.type("\x03");
+        const int status = term.finish(10);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+    }
+}
+
+std::u32string pictureRow(const TermPicture& picture, int row) {
+    return {picture.cells.begin() + (row - 1) * picture.columns, picture.cells.begin() + row * picture.columns};
+}
+
+int rowHolding(const TermPicture& picture, const std::u32string& words) {
+    for (int row = 1; row <= picture.rows; ++row)
+        if (pictureRow(picture, row).find(words) != std::u32string::npos) return row;
+    return 0;
+}
+
+// The control sequences that set a colour: SGR with a parameter of 30..49 or 90..107.
+std::vector<std::string> colourSequences(const std::string& output) {
+    std::vector<std::string> found;
+    for (std::size_t at = output.find("\x1b["); at != std::string::npos; at = output.find("\x1b[", at + 2)) {
+        const std::size_t end = output.find_first_not_of("0123456789;", at + 2);
+        if (end == std::string::npos || output[end] != 'm') continue;
+        const std::string parameters = output.substr(at + 2, end - at - 2);
+        for (std::size_t start = 0; start <= parameters.size();) {
+            const std::size_t stop = std::min(parameters.find(';', start), parameters.size());
+            const int value = stop > start ? std::stoi(parameters.substr(start, stop - start)) : 0;
+            if ((value >= 30 && value <= 49) || (value >= 90 && value <= 107)) found.push_back(parameters);
+            start = stop + 1;
+        }
+    }
+    return found;
+}
+
+// What a terminal can show: a race at 160x50 with its labels and distance
+// line as characters on both displays; with LANG=C nothing but ASCII, the
+// title and the race still drawn; a vt100 without a colour. Each run stops
+// once the race is on the screen.
+struct AnyTerminal {
+    const char* name;
+    char display;
+    int scale;
+    std::vector<std::string> settings;
+    TermCharacters characters;
+    bool colours;
+};
+
+class TermKinds : public ::testing::TestWithParam<AnyTerminal> {};
+
+TEST_P(TermKinds, TheTitleAndTheRaceAreDrawnInWhatTheTerminalHas) {
+    const AnyTerminal& kind = GetParam();
+    // To the start of the first race, which the keys then leave running.
+    const std::string keys = std::string("Yy") + kind.display + "  1\n1\nAnn\nv n2\n3\nw\n\n ";
+    test::ScratchDir simDir;
+    const test::SimRun sim = simWithFrames(simDir, keys);
+    ASSERT_EQ(sim.status, 3) << sim.errors;
+    // The title's frames come before the first text screen after it; the
+    // race is on the graphics screen the second time.
+    std::vector<TermPicture> title;
+    TermPicture race;
+    std::string mode = "text";
+    int graphicsScreens = 0;
+    int frame = 0;
+    // A frame at each pause on the graphics screen and when it is left.
+    for (const test::Json& event : sim.trace) {
+        const bool leaving = event["ev"].str() == "mode" && mode != "text";
+        if ((event["ev"].str() == "pause" && mode != "text") || leaving) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%06d.pbm", ++frame);
+            TermPicture picture = framePicture(simDir.path / "frames" / name, kind.scale, kind.characters);
+            if (graphicsScreens == 1) title.push_back(picture);
+            if (graphicsScreens == 2 && !leaving) race = picture;
+        }
+        if (event["ev"].str() == "mode") {
+            mode = event["mode"].str();
+            if (mode != "text") ++graphicsScreens;
+        }
+    }
+    ASSERT_FALSE(title.empty());
+    const int labels = rowHolding(race, U"1/8");
+    const int distance = rowHolding(race, U"DISTANCE");
+    ASSERT_GT(labels, 0);
+    ASSERT_GT(distance, 0);
+
+    TermFolder folder;
+    std::vector<std::string> options = sameStart;
+    options.push_back("--no-sound");
+    test::PtyProgram term(folder.program, options, 80 * kind.scale, 25 * kind.scale, kind.settings);
+    const test::TerminalScreen& screen = term.terminal.screen;
+    ASSERT_TRUE(term.waitUntil([&] { return rowsOf(screen).find("(y/n)") != std::string::npos; }, 60))
+        << rowsOf(screen);
+    for (unsigned char key : keys) term.type(typedAs(key));
+    ASSERT_TRUE(term.waitUntil(
+        [&] {
+            return std::any_of(title.begin(), title.end(),
+                               [&](const TermPicture& picture) { return picture.cells == screen.cells; });
+        },
+        60))
+        << rowsOf(screen);
+    ASSERT_TRUE(term.waitUntil(
+        [&] {
+            return screen.rowText(labels) == pictureRow(race, labels) &&
+                   screen.rowText(distance) == pictureRow(race, distance);
+        },
+        60))
+        << rowsOf(screen) << "wanted:\n"
+        << utf8(pictureRow(race, labels)) << "\n"
+        << utf8(pictureRow(race, distance));
+    term.signal(SIGTERM);
+    term.finish(10);
+
+    const bool unicode = std::any_of(term.output.begin(), term.output.end(),
+                                     [](char ch) { return static_cast<unsigned char>(ch) > 0x7f; });
+    EXPECT_EQ(unicode, kind.characters != TermCharacters::Ascii);
+    EXPECT_EQ(colourSequences(term.output).empty(), !kind.colours) << colourSequences(term.output).size();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TermProgram, TermKinds,
+    ::testing::Values(AnyTerminal{"Colour160x50", 'c', 2, {}, TermCharacters::Unicode, true},
+                      AnyTerminal{"Monochrome160x50", 'h', 2, {}, TermCharacters::Unicode, true},
+                      AnyTerminal{"AsciiUnderLangC", 'c', 1, {"LC_ALL=", "LANG=C"}, TermCharacters::Ascii, true},
+                      AnyTerminal{"Vt100", 'h', 1, {"TERM=vt100"}, TermCharacters::Unicode, false}),
+    [](const ::testing::TestParamInfo<AnyTerminal>& info) { return std::string(info.param.name); });
+
+// A terminal the game cannot draw on is refused with the reason, and left
+// as it was; the screen reader's plain lines need nothing of it.
+TEST(TermProgram, ATerminalThatCannotPlaceItsCursorIsRefusedButReadsPlainLines) {
+    const std::pair<const char*, const char*> refused[] = {
+        {"TERM=dumb", "hoofbeat-term: a terminal of type \"dumb\" cannot move its cursor or clear its screen\r\n"},
+        {"TERM=no-such-terminal",
+         "hoofbeat-term: the terminal type \"no-such-terminal\" is not in the terminfo database\r\n"},
+        {"TERM=", "hoofbeat-term: TERM is not set, so the kind of terminal is not known\r\n"},
+    };
+    TermFolder folder;
+    for (auto [setting, why] : refused) {
+        SCOPED_TRACE(setting);
+        test::PtyProgram term(folder.program, {"--no-sound"}, columns, rows, {setting});
+        const termios before = term.modes();
+        const int status = term.finish(10);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(term.output, why);
+        EXPECT_TRUE(test::sameLineModes(term.modes(), before));
+    }
+    test::PtyProgram reader(folder.program, {"--no-sound", "--reader"}, columns, rows, {"TERM=dumb"});
+    ASSERT_TRUE(reader.waitUntil([&] { return reader.output.find("y or n\r\n") != std::string::npos; }, 60))
+        << reader.output;
+    reader.type("\x03");
+    EXPECT_TRUE(WIFEXITED(reader.finish(10)));
+}
+
 // With --reader the terminal gets the transcript that hoofbeat-sim writes
 // for the same keys, as plain lines: not one control sequence, no byte below
 // a blank but the line ends, and the terminal as it was afterwards.
 TEST(TermProgram, TheReaderWritesTheTranscriptAsPlainLines) {
     // A refused capital, the start-up questions, a name typed with a correction.
     const std::string keys = "Xnc  1\n2\nanm\bn\nbob\n";
-    const std::string lastQuestion = "   PRESS  (v)  to (v)iew listing one race at a time on the screen\n";
+    const std::string lastQuestion = "   PRESS  v  to view listing one race at a time on the screen\n";
     test::ScratchDir simDir;
     simDir.addProgramFile();
     std::vector<std::string> simOptions = sameStart;
@@ -271,7 +470,7 @@ TEST(TermProgram, TheReaderWritesTheTranscriptAsPlainLines) {
     test::PtyProgram term(folder.program, options, columns, rows);
     const termios before = term.modes();
     // Typed ahead once the game has the terminal, at its first question.
-    ASSERT_TRUE(term.waitUntil([&] { return term.output.find("(y/n)\r\n") != std::string::npos; }, 60)) << term.output;
+    ASSERT_TRUE(term.waitUntil([&] { return term.output.find("y or n\r\n") != std::string::npos; }, 60)) << term.output;
     for (unsigned char key : keys) term.type(typedAs(key));
     const std::string lastLine = lastQuestion.substr(0, lastQuestion.size() - 1) + "\r\n";
     ASSERT_TRUE(term.waitUntil([&] { return term.output.ends_with(lastLine); }, 90)) << term.output;
@@ -423,6 +622,90 @@ TEST(TermProgram, AResumedCardOpensWhereItStoodAndEndsAsPlayedThrough) {
     EXPECT_EQ(journal.journal->keys.size(), keys.size());
 }
 
+// A new game over an unfinished one asks first, on the normal screen, before
+// the game's screen opens: quit changes nothing, a new game keeps the
+// unfinished journal (set aside at its first key), resume takes it up.
+TEST(TermProgram, AnUnfinishedGameIsNeverPutAsideWithoutThePlayerChoosing) {
+    const std::string keys = "nc  1\n1\nann\nv n2\n3\nw\n\n  n ";
+    const std::string question = "Resume it (r), start a new game (n) or quit (q)? ";
+    const auto showing = [](test::PtyProgram& term, const std::string& text) {
+        return [&term, text] {
+            for (int r = 1; r <= rows; ++r)
+                if (utf8(term.terminal.screen.rowText(r)).find(text) != std::string::npos) return true;
+            return false;
+        };
+    };
+    for (const char* answer : {"x\nq\n", "n\n", "r\n"}) {
+        SCOPED_TRACE(answer);
+        TermFolder folder;
+        ASSERT_EQ(test::runSim(folder.dir.path, keys.substr(0, keys.size() - 1),
+                               {"--journal", "journal.hbj", "--time", "30000", "--date", "12-24-2026"})
+                      .status,
+                  3);
+        const std::string unfinished = test::fileText(folder.dir.path / "journal.hbj");
+        test::PtyProgram term(folder.program, {"--no-sound"}, columns, rows);
+        ASSERT_TRUE(term.waitUntil(showing(term, question), 10)) << rowsOf(term.terminal.screen);
+        EXPECT_EQ(term.terminal.alternateScreensEntered, 0);
+        term.type(answer);
+        if (answer[0] == 'x') {
+            // Anything but an answer asks again; quitting leaves everything as it was.
+            const int status = term.finish(10);
+            ASSERT_TRUE(WIFEXITED(status)) << status;
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            const std::size_t first = term.output.find(question);
+            EXPECT_NE(term.output.find(question, first + question.size()), std::string::npos) << term.output;
+            EXPECT_EQ(term.terminal.alternateScreensEntered, 0);
+            EXPECT_EQ(test::filesIn(folder.dir.path),
+                      (std::vector<std::string>{"errors.txt", "hoofbeat", "hoofbeat-term", "horses.dat", "journal.hbj",
+                                                "keys.txt", "players.dat", "trace.jsonl"}));
+        } else if (answer[0] == 'n') {
+            ASSERT_TRUE(term.waitUntil(showing(term, "CREATE A NEW CHAMPION DATA FILE"), 40));
+            EXPECT_EQ(test::fileText(folder.dir.path / "journal.hbj"), unfinished);
+            term.type("n");
+            ASSERT_TRUE(term.waitUntil(showing(term, "WHICH TYPE OF GRAPHICS DISPLAY"), 10));
+            EXPECT_EQ(test::fileText(folder.dir.path / "journal.hbj.1"), unfinished);
+            term.signal(SIGTERM);
+            term.finish(10);
+        } else {
+            ASSERT_TRUE(term.waitUntil(showing(term, "HIT ANY KEY TO EXIT THE GAME !"), 40));
+            term.type(" ");
+            const int status = term.finish(30);
+            ASSERT_TRUE(WIFEXITED(status)) << status;
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            const JournalReading journal = readJournalFile((folder.dir.path / "journal.hbj").string());
+            ASSERT_TRUE(journal.journal) << journal.problem;
+            EXPECT_TRUE(journal.journal->complete);
+            EXPECT_EQ(journal.journal->keys.size(), keys.size());
+        }
+    }
+}
+
+// A journal whose keys do not fit its start (its time of day, and so its
+// horses, are not the ones the keys were typed at) ends the resumed game,
+// saying so under the terminal program's own name.
+TEST(TermProgram, AJournalThatDoesNotFitItsStartIsReportedUnderTheProgramsName) {
+    TermFolder folder;
+    ASSERT_EQ(
+        test::runSim(folder.dir.path, "nc  1\n1\nann\nv n", {"--journal", "journal.hbj", "--time", "30000"}).status, 3);
+    const std::filesystem::path file = folder.dir.path / "journal.hbj";
+    std::string journal;
+    {
+        std::ifstream in(file, std::ios::binary);
+        journal.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::size_t time = journal.find("\ntime 30000\n");
+    ASSERT_NE(time, std::string::npos) << journal;
+    journal.replace(time, 12, "\ntime 30001\n");
+    std::ofstream(file, std::ios::binary) << journal;
+
+    test::PtyProgram term(folder.program, {"--no-sound", "--resume"}, columns, rows);
+    const int status = term.finish(60);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(utf8(term.terminal.screen.rowText(1)).rfind("hoofbeat-term: journal.hbj: key ", 0), 0u)
+        << rowsOf(term.terminal.screen);
+}
+
 struct Refusal {
     std::string options;
     int status;
@@ -439,7 +722,7 @@ TEST(TermProgram, BadOptionsOrNoTerminalAreRefusedWithAReason) {
         {"--keys x", 2, "hoofbeat-term: unknown option --keys"},
         {"--replay", 2, "hoofbeat-term: missing value for --replay"},
         {"--resume --replay j.hbj", 2, "hoofbeat-term: one of --resume and --replay"},
-        {"--resume --time 5", 2, "hoofbeat-term: the time of day and the date come from the journal"},
+        {"--resume --time 5", 2, "hoofbeat-term: --time and --date come from the journal with --resume"},
         {"--resume", 1, "hoofbeat-term: cannot resume journal.hbj: No such file or directory"},
     };
     TermFolder folder;

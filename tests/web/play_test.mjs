@@ -261,12 +261,12 @@ try {
         assert.equal(reader.live, 'polite');
         assert.equal(reader.canvasHidden, 'true');
         assert.ok(whole.transcript.includes('Race over: '), 'no race call in the transcript');
-        // Which poles are called, and the stretch's step, depend on the time a
-        // call takes to read against the page's clock, which runs late by the
-        // browser's turns; every other line is the same.
-        const paced = /^(At .*|Into the stretch: .*)\n/gm;
+        // Which poles and leaders are called, and the stretch's step, depend on
+        // the time a call takes to read against the page's clock, which runs
+        // late by the browser's turns; every other line is the same.
+        const paced = /^(At .*|Into the stretch, .*|\d leads\.|\d takes the lead!)\n/gm;
         assert.equal(reader.told.replace(paced, ''), whole.transcript.replace(paced, ''));
-        assert.equal((reader.told.match(/^Into the stretch: /gm) || []).length, 1);
+        assert.equal((reader.told.match(/^Into the stretch, /gm) || []).length, 1);
         assert.deepEqual(reader.lines, reader.told.trimEnd().split('\n').slice(-reader.lines.length));
         assert.ok(reader.lines.length > 50, `only ${reader.lines.length} lines in the live region`);
     });

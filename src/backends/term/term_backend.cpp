@@ -10,9 +10,9 @@
 #include <iostream>
 #include <thread>
 
+#include "backends/term/terminal.h"
 #include "host/local_time.h"
 #include "host/printer_file.h"
-#include "backends/term/terminal.h"
 
 namespace hoofbeat {
 
@@ -33,10 +33,10 @@ bool isBeep(const MusicNote& note) {
 
 // A terminal with room for twice the cells each way shows the graphics
 // screen at twice the dots, where the jockeys' numbers can be read.
-TermPicture pictureOf(const ScreenView& screen, Terminal::Size size) {
-    if (screen.mode == ScreenMode::Text) return textPicture(screen.text, screen.cursorShown);
+TermPicture pictureOf(const ScreenView& screen, Terminal::Size size, TermCharacters characters) {
+    if (screen.mode == ScreenMode::Text) return textPicture(screen.text, screen.cursorShown, characters);
     const bool roomForTwice = size.columns >= 2 * textColumns && size.rows >= 2 * textRows;
-    return graphicsPicture(screen.graphics, screen.text, roomForTwice ? 2 : 1);
+    return graphicsPicture(screen.graphics, screen.text, roomForTwice ? 2 : 1, characters);
 }
 
 int msUntil(double time, double now) { return std::max(1, static_cast<int>(std::ceil((time - now) * 1000))); }
@@ -46,8 +46,9 @@ int msUntil(double time, double now) { return std::max(1, static_cast<int>(std::
 TermBackend::TermBackend(TermSetup setup)
     : setup_(std::move(setup)),
       clockStart_(wallSeconds()),
+      timeOfDay_(setup_.timeOfDay),
       size_(Terminal::size()),
-      display_(size_.columns, size_.rows) {}
+      display_(size_.columns, size_.rows, Terminal::capabilities()) {}
 
 double TermBackend::now() { return setup_.sound != nullptr ? setup_.sound->now() : wallSeconds() - clockStart_; }
 
@@ -95,12 +96,7 @@ void TermBackend::sound(const ScheduledNote& note) {
     }
 }
 
-double TermBackend::timeOfDay() {
-    if (!setup_.timeOfDay) return localTimeOfDay();
-    // The given time is the one the game reads first; it then runs with the clock.
-    if (!firstTimeOfDayRead_) firstTimeOfDayRead_ = now();
-    return *setup_.timeOfDay + (now() - *firstTimeOfDayRead_);
-}
+double TermBackend::timeOfDay() { return timeOfDay_.read(now()); }
 
 std::string TermBackend::date() { return setup_.date ? *setup_.date : localDate(); }
 
@@ -146,7 +142,7 @@ void TermBackend::takeKeys(const TermKeys& typed) {
 
 void TermBackend::present() {
     if (!shown_) return;  // nothing to show yet
-    picture_ = pictureOf(*shown_, size_);
+    picture_ = pictureOf(*shown_, size_, Terminal::capabilities().characters);
     Terminal::write(display_.draw(picture_));
     ringDueBells();
 }

@@ -1,17 +1,19 @@
 #pragma once
-// The machine of the game in a terminal: the screen in characters and
-// braille, keys from the terminal, the speaker through an audio device or
-// the terminal's bell, and the printer file.
+// The machine of the game in a terminal: the screen in the characters the
+// terminal has (braille, blocks or ASCII for the graphics), keys from the
+// terminal, the speaker through an audio device or the terminal's bell, and
+// the printer file.
 #include <deque>
 #include <optional>
 #include <string>
 
-#include "host/sound_device.h"
-#include "machine/backend.h"
 #include "backends/term/term_display.h"
 #include "backends/term/term_keys.h"
 #include "backends/term/term_picture.h"
 #include "backends/term/terminal.h"
+#include "host/local_time.h"
+#include "host/sound_device.h"
+#include "machine/backend.h"
 
 namespace hoofbeat {
 
@@ -54,7 +56,7 @@ private:
 
     TermSetup setup_;
     double clockStart_;
-    std::optional<double> firstTimeOfDayRead_;
+    TimeOfDayClock timeOfDay_;
     Terminal::Size size_;
     TermDisplay display_;
     TermKeyReader keyReader_;

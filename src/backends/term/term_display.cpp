@@ -6,20 +6,9 @@ namespace hoofbeat {
 
 namespace {
 
-constexpr const char* beginUpdate = "\x1b[?2026h";
-constexpr const char* endUpdate = "\x1b[?2026l";
-constexpr const char* textInk = "\x1b[0;37;40m";      // light grey on black, as a PC's text
-constexpr const char* graphicsInk = "\x1b[0;97;40m";  // white on black, as its graphics
-constexpr const char* clearAll = "\x1b[2J";
-constexpr const char* showCursor = "\x1b[?25h";
-constexpr const char* hideCursor = "\x1b[?25l";
 // Unchanged cells between two changed ones are sent again when that is
 // shorter than moving the cursor over them.
 constexpr int longestResentGap = 6;
-
-void moveTo(std::string& out, int row, int column) {
-    out += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-}
 
 }  // namespace
 
@@ -57,11 +46,11 @@ std::string TermDisplay::draw(const TermPicture& picture) {
     const int top = (rows_ - picture.rows) / 2;
     const int left = (columns_ - picture.columns) / 2;
 
-    std::string out = beginUpdate;
-    out += hideCursor;
+    std::string out = terminal_.beginUpdate;
+    out += terminal_.hideCursor;
     if (whole) {
-        out += picture.graphics ? graphicsInk : textInk;
-        out += clearAll;
+        out += picture.graphics ? terminal_.graphicsInk : terminal_.textInk;
+        out += terminal_.clearAll;
     }
     for (int row = 1; row <= picture.rows; ++row) {
         int column = 1;
@@ -78,16 +67,16 @@ std::string TermDisplay::draw(const TermPicture& picture) {
             int end = column;
             for (int c = column + 1; c <= picture.columns && c - end <= longestResentGap + 1; ++c)
                 if (changed(c)) end = c;
-            moveTo(out, top + row, left + column);
+            out += terminal_.moveTo(top + row, left + column);
             for (int c = column; c <= end; ++c) appendUtf8(out, picture.at(row, c));
             column = end + 1;
         }
     }
     if (picture.cursor) {
-        moveTo(out, top + (*picture.cursor)[0], left + (*picture.cursor)[1]);
-        out += showCursor;
+        out += terminal_.moveTo(top + (*picture.cursor)[0], left + (*picture.cursor)[1]);
+        out += terminal_.showCursor;
     }
-    out += endUpdate;
+    out += terminal_.endUpdate;
     shown_ = picture;
     return out;
 }
@@ -98,13 +87,13 @@ std::string TermDisplay::tooSmall(const TermPicture& picture) {
     std::string message = "HOOFBEAT needs a terminal of " + std::to_string(picture.columns) + " x " +
                           std::to_string(picture.rows) + "; please make this one larger.";
     message.resize(std::min<std::size_t>(message.size(), static_cast<std::size_t>(std::max(columns_, 0))));
-    std::string out = beginUpdate;
-    out += hideCursor;
-    out += textInk;
-    out += clearAll;
-    moveTo(out, 1, 1);
+    std::string out = terminal_.beginUpdate;
+    out += terminal_.hideCursor;
+    out += terminal_.textInk;
+    out += terminal_.clearAll;
+    out += terminal_.moveTo(1, 1);
     out += message;
-    out += endUpdate;
+    out += terminal_.endUpdate;
     return out;
 }
 

@@ -10,8 +10,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-
-#include "backends/term/term_display.h"
+#include <optional>
+#include <utility>
 
 namespace hoofbeat {
 
@@ -24,6 +24,7 @@ volatile std::sig_atomic_t onGameScreen = 0;
 volatile std::sig_atomic_t resizePending = 0;
 int wakeRead = -1;
 int wakeWrite = -1;
+TermCapabilities opened;  // set before the handlers may read its leave bytes
 
 constexpr int endingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
@@ -31,9 +32,9 @@ constexpr int endingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGS
 void putBack() {
     if (active == 0) return;
     active = 0;
-    const std::size_t length = onGameScreen != 0 ? std::strlen(leaveGameScreen) : 0;
+    const std::size_t length = onGameScreen != 0 ? opened.leave.size() : 0;
     for (std::size_t done = 0; done < length;) {
-        const ssize_t n = ::write(STDOUT_FILENO, leaveGameScreen + done, length - done);
+        const ssize_t n = ::write(STDOUT_FILENO, opened.leave.data() + done, length - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
@@ -74,6 +75,13 @@ bool Terminal::open(std::string& error, bool gameScreen) {
         error = "standard input and output must be a terminal";
         return false;
     }
+    if (gameScreen) {
+        const char* termName = std::getenv("TERM");
+        const std::string name = termName != nullptr ? termName : "";
+        std::optional<TermCapabilities> found = termCapabilities(name, termCharacters(name, localeIsUtf8()), error);
+        if (!found) return false;
+        opened = std::move(*found);
+    }
     if (tcgetattr(STDIN_FILENO, &savedModes) != 0) {
         error = std::strerror(errno);
         return false;
@@ -102,9 +110,11 @@ bool Terminal::open(std::string& error, bool gameScreen) {
     active = 1;
     onGameScreen = gameScreen ? 1 : 0;
     std::atexit(restore);
-    if (gameScreen) write(enterGameScreen);
+    if (gameScreen) write(opened.enter);
     return true;
 }
+
+const TermCapabilities& Terminal::capabilities() { return opened; }
 
 Terminal::Size Terminal::size() {
     winsize window{};

@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "backends/term/term_capabilities.h"
+
 namespace hoofbeat {
 
 // The terminal on standard input and output, its input raw for the game:
@@ -21,9 +23,13 @@ public:
     };
 
     // One terminal a program; false and why when standard input or output
-    // is not a terminal or cannot be set up. Without the game's screen (plain
-    // lines) nothing but the program's own output is written to it.
+    // is not a terminal or cannot be set up, or for the game's screen, when
+    // terminfo does not know it (TERM) or it cannot place its cursor. Without
+    // the game's screen (plain lines) nothing but the program's own output is
+    // written to it.
     static bool open(std::string& error, bool gameScreen = true);
+    // What the open terminal understands, under the locale's characters.
+    static const TermCapabilities& capabilities();
 
     static Size size();
     // Writes every byte, unless the terminal has gone.

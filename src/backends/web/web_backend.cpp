@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backends/web/web_page.h"
 #include "host/key_decoding.h"
 #include "host/local_time.h"
 #include "host/printer_file.h"
 #include "host/screen_picture.h"
-#include "backends/web/web_page.h"
 
 namespace hoofbeat {
 
@@ -31,13 +31,20 @@ std::string cellsOf(const TextScreen& text) {
     return cells;
 }
 
+// The page's fixed time of day, when its test settings give one.
+std::optional<double> givenTimeOfDay() {
+    const double fixed = page::fixedTimeOfDay();
+    if (fixed < 0) return std::nullopt;
+    return fixed;
+}
+
 }  // namespace
 
 WebBackend::WebBackend()
     : speed_(page::clockSpeed()),
       sampleRate_(page::sampleRate()),
       clock_(static_cast<int>(sampleRate_), wallSeconds()),
-      fixedTimeOfDay_(page::fixedTimeOfDay()),
+      timeOfDay_(givenTimeOfDay()),
       fixedDate_(page::fixedDate()) {}
 
 double WebBackend::now() {
@@ -92,16 +99,7 @@ double WebBackend::audioTimeAt(double time) const {
     return static_cast<double>(clock_.sampleAt(time / speed_)) / sampleRate_;
 }
 
-double WebBackend::timeOfDay() {
-    if (fixedTimeOfDay_ < 0) return localTimeOfDay();
-    // A fixed time of day is exact at its first reading (the seed) and runs
-    // on with the clock from there.
-    if (fixedTimeFrom_ < 0) {
-        fixedTimeFrom_ = now();
-        return fixedTimeOfDay_;
-    }
-    return std::fmod(fixedTimeOfDay_ + (now() - fixedTimeFrom_), 86400.0);
-}
+double WebBackend::timeOfDay() { return timeOfDay_.read(now()); }
 
 std::string WebBackend::date() { return fixedDate_.empty() ? localDate() : fixedDate_; }
 

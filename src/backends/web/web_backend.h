@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/audio_clock.h"
+#include "host/local_time.h"
 #include "machine/backend.h"
 
 namespace hoofbeat {
@@ -35,9 +36,8 @@ private:
     AudioClock clock_;           // in real time; the platform clock is speed_ times it
     double lastAudioTime_ = -1;  // as the page last reported it
     std::deque<unsigned char> keys_;
-    double fixedTimeOfDay_;      // negative: the browser's
-    double fixedTimeFrom_ = -1;  // the clock at the first reading of a fixed time of day
-    std::string fixedDate_;      // empty: the browser's
+    TimeOfDayClock timeOfDay_;
+    std::string fixedDate_;  // empty: the browser's
 };
 
 }  // namespace hoofbeat

@@ -1,0 +1,26 @@
+#include "backends/sdl/start_dialog.h"
+
+#include <SDL.h>
+
+namespace hoofbeat {
+
+std::optional<StartAnswer> askInDialog(const std::string& journal) {
+    const std::string text = "The last game did not end. Its journal, " + journal +
+                             ", can take it up again where it stopped.\n\nA new game keeps that journal as " + journal +
+                             ".1, and the one kept before is replaced.";
+    // Enter resumes; closing the dialog, or Escape, quits with nothing changed.
+    const SDL_MessageBoxButtonData buttons[] = {
+        {0, static_cast<int>(StartAnswer::Quit), "Quit"},
+        {0, static_cast<int>(StartAnswer::NewGame), "New game"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(StartAnswer::Resume), "Resume"},
+    };
+    const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, nullptr, "HOOFBEAT", text.c_str(),
+                                    SDL_arraysize(buttons),     buttons, nullptr};
+    // SDL shows it before its video starts, in the desktop's own kind of dialog.
+    int chosen = -1;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) return std::nullopt;
+    if (chosen < 0) return StartAnswer::Quit;
+    return static_cast<StartAnswer>(chosen);
+}
+
+}  // namespace hoofbeat
