@@ -33,8 +33,6 @@
     const keysOffered = byId('keys');
     const touchQuery = matchMedia('(any-pointer: coarse)');
     let lineEntry = false;  // the game waits for a typed line, not a single key
-    let toldSinceWait = '';  // the transcript since the game last waited
-    let keyQuestion = {text: '', letters: []};  // the last single-key question and the keys it takes
     let readerLine = null;  // the transcript's line being written, until its end comes
     const screen = canvas.getContext('2d');
     const picture = document.createElement('canvas');
@@ -245,12 +243,16 @@
         typing.value = fieldText;
     }
 
-    // The letters a question offers: "(y/n)", "(c or h)", "(p)rint", "(w)in /(p)lace".
+    // The letters a question offers, as the screen shows them: "(y/n)",
+    // "(c or h)", "(c) = cga", "(p)rint", "(w)in /(p)lace"; and as the
+    // transcript reads a form's heading: "w for win, p for place".
     function choiceLetters(text) {
         const letters = [];
-        for (const [, inside] of text.matchAll(/\(([a-z](?:(?:\/| or )[a-z])*)\)/g)) {
-            for (const letter of inside.split(/\/| or /)) if (!letters.includes(letter)) letters.push(letter);
-        }
+        const add = (letter) => {
+            if (!letters.includes(letter)) letters.push(letter);
+        };
+        for (const [, inside] of text.matchAll(/\(([a-z](?:(?:\/| or )[a-z])*)\)/g)) inside.split(/\/| or /).forEach(add);
+        for (const [, letter] of text.matchAll(/(?:^|[\s,(])([a-z]) for [a-z]/g)) add(letter);
         return letters;
     }
 
@@ -262,16 +264,9 @@
         if (!waiting) return;
         const question = readerLine ? readerLine.textContent : (reader.lastElementChild || {}).textContent || '';
         lineEntry = readerLine !== null;  // a line's question stays open for its answer
-        let letters;
-        if (lineEntry) {
-            letters = choiceLetters(question);
-        } else {
-            letters = choiceLetters(toldSinceWait);
-            // Asked again after a key it does not take: the keys it explained before.
-            if (letters.length === 0 && question === keyQuestion.text) letters = keyQuestion.letters;
-            keyQuestion = {text: question, letters};
-        }
-        toldSinceWait = '';
+        // A single key's choices are explained on the screen, sometimes in
+        // rows of their own; a line's, in its question.
+        const letters = choiceLetters(lineEntry ? question : hooks.text.join('\n'));
         hooks.lineEntry = lineEntry;
         const offer = (label, key, name) => {
             const button = document.createElement('button');
@@ -595,7 +590,6 @@
         // a text of its own, so that a screen reader says only what is new.
         transcript(text) {
             hooks.transcript += text;
-            toldSinceWait += text;
             text.split('\n').forEach((piece, i) => {
                 if (i > 0) readerLine = null;
                 if (piece === '') return;
