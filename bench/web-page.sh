@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Measures the web page: a clean build's time, the sizes of hoofbeat.wasm and
 # hoofbeat.js (raw and gzip -9), and the page's times in headless Chromium
-# (bench/web_page.mjs). Builds in build/web-bench, leaving build/web alone.
+# (bench/web_page.mjs), then its CPU at rest beside a blank page's and the
+# layout shift of its load (bench/web_idle.mjs). Builds in build/web-bench,
+# leaving build/web alone.
 #   bench/web-page.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,10 +16,11 @@ emcmake cmake -S . -B build/web-bench -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
 cmake --build build/web-bench >/dev/null
 end=$(date +%s%N)
 echo "clean build (configure and build, $(nproc) cores): $(( (end - start) / 1000000 )) ms"
-for file in hoofbeat.wasm hoofbeat.js page.js index.html page.css; do
+for file in hoofbeat.wasm hoofbeat.js page.js index.html page.css sw.js icon-192.png icon-512.png; do
     raw=$(stat -c %s "build/web-bench/site/$file")
     gz=$(gzip -9c "build/web-bench/site/$file" | wc -c)
     echo "$file: $raw bytes, gzip -9 $gz bytes"
 done
 (cd tests/web && npm ci --prefer-offline --no-audit --no-fund --loglevel=error)
 node bench/web_page.mjs build/web-bench/site "${1:-7}"
+node bench/web_idle.mjs build/web-bench/site 5 20

@@ -6,7 +6,7 @@
 //   node bench/web_page.mjs SITE_DIR [RUNS]
 import path from 'node:path';
 
-import {openBrowser, serve, typeKeys, waitFor} from '../tests/web/page_driver.mjs';
+import {openBrowser, playToWait, serve, waitFor} from '../tests/web/page_driver.mjs';
 
 const siteDir = path.resolve(process.argv[2] || 'build/web/site');
 const runs = Number(process.argv[3] || 7);
@@ -38,13 +38,7 @@ try {
 
     // Real time: the opening tune, the two questions, the welcome and the title.
     const browser = await openBrowser();
-    const page = await browser.newPage();
-    await page.goto(server.url);
-    await waitFor(page, () => window.hoofbeat.state === 'gate', 'the start gate');
-    await page.click('#gate');
-    await typeKeys(page, 'nc  ');
-    await waitFor(page, () => window.hoofbeat.keysTyped === 4 && window.hoofbeat.waiting, 'the first line entry',
-                  undefined, 120000);
+    const page = await playToWait(browser, server.url, 'nc  ');
     const {pauses, notes} = await page.evaluate(() => window.hoofbeat);
     await browser.close();
     const late = pauses.map(([, lateness]) => lateness);

@@ -14,6 +14,8 @@ target_link_options(hoofbeat PRIVATE
     -sASYNCIFY
     -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH
+    # The smaller allocator: the game allocates little, and the page is downloaded.
+    -sMALLOC=emmalloc
     -sENVIRONMENT=web
     # The page starts the game after its start gate, and learns when it ends.
     -sINVOKE_RUN=0
@@ -23,6 +25,29 @@ target_link_options(hoofbeat PRIVATE
     -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=[FS,callMain,addRunDependency,removeRunDependency]")
 
-foreach(file index.html page.js page.css)
+foreach(file index.html page.js page.css manifest.webmanifest)
     configure_file("${PROJECT_SOURCE_DIR}/web/${file}" "${HOOFBEAT_SITE_DIR}/${file}" COPYONLY)
 endforeach()
+
+# The icons of the installed page, drawn from the game's own horse (run by node).
+add_executable(make_icon tools/make_icon.cpp)
+target_link_libraries(make_icon PRIVATE hoofbeat_game)
+target_link_options(make_icon PRIVATE -sNODERAWFS -sENVIRONMENT=node)
+set(icons "")
+foreach(size 192 512)
+    add_custom_command(OUTPUT "${HOOFBEAT_SITE_DIR}/icon-${size}.png"
+                       COMMAND make_icon "${HOOFBEAT_SITE_DIR}/icon-${size}.png" ${size} DEPENDS make_icon
+                       COMMENT "Drawing the page's ${size}-pixel icon")
+    list(APPEND icons "${HOOFBEAT_SITE_DIR}/icon-${size}.png")
+endforeach()
+
+# The service worker that keeps the page offline, versioned by its files.
+add_custom_command(OUTPUT "${HOOFBEAT_SITE_DIR}/sw.js"
+                   COMMAND ${CMAKE_COMMAND} "-DSITE=${HOOFBEAT_SITE_DIR}" "-DTEMPLATE=${PROJECT_SOURCE_DIR}/web/sw.js"
+                           -P "${PROJECT_SOURCE_DIR}/cmake/SiteVersion.cmake"
+                   DEPENDS hoofbeat ${icons} "${PROJECT_SOURCE_DIR}/web/sw.js"
+                           "${PROJECT_SOURCE_DIR}/cmake/SiteVersion.cmake"
+                           "${PROJECT_SOURCE_DIR}/web/index.html" "${PROJECT_SOURCE_DIR}/web/page.js"
+                           "${PROJECT_SOURCE_DIR}/web/page.css" "${PROJECT_SOURCE_DIR}/web/manifest.webmanifest"
+                   COMMENT "Writing the page's service worker")
+add_custom_target(hoofbeat_site ALL DEPENDS "${HOOFBEAT_SITE_DIR}/sw.js")

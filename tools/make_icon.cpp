@@ -89,19 +89,24 @@ std::vector<std::uint8_t> zlibStored(const std::vector<std::uint8_t>& raw) {
 
 std::string pngPicture(int size) {
     const std::vector<std::uint8_t> lit = hoofbeat::horseIcon(size);
+    // One bit a pixel, white on black: the figure has no other colour, and
+    // the page's large icons stay small.
     std::vector<std::uint8_t> raw;
+    const int rowBytes = (size + 7) / 8;
     for (int y = 0; y < size; ++y) {
         raw.push_back(0);  // no filter
+        raw.resize(raw.size() + static_cast<std::size_t>(rowBytes), 0);
+        std::uint8_t* row = raw.data() + raw.size() - rowBytes;
         for (int x = 0; x < size; ++x) {
-            const std::uint8_t level = lit[static_cast<std::size_t>(y * size + x)] != 0 ? 0xFF : 0x00;
-            raw.insert(raw.end(), {level, level, level});
+            if (lit[static_cast<std::size_t>(y * size + x)] != 0)
+                row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
         }
     }
     std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> header;
     putBig(header, static_cast<std::uint32_t>(size));
     putBig(header, static_cast<std::uint32_t>(size));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
+    header.insert(header.end(), {1, 0, 0, 0, 0});  // 1-bit greyscale
     chunk(png, "IHDR", header);
     chunk(png, "IDAT", zlibStored(raw));
     chunk(png, "IEND", {});

@@ -1,8 +1,9 @@
 'use strict';
-// The page around the game: the screen in a canvas, the keyboard, the speaker
-// on WebAudio, the game's files kept in the browser's IndexedDB, and the
-// page's own states (loading, the start gate, playing, ended). The game itself
-// runs in hoofbeat.wasm and calls the functions of `page` below.
+// The page around the game: the screen in a canvas, the keyboard and the
+// touch controls, the speaker on WebAudio, the game's files kept in the
+// browser's IndexedDB, and the page's own states (loading, the start gate,
+// playing, ended). The game itself runs in hoofbeat.wasm and calls the
+// functions of `page` below.
 
 (function () {
     const folder = '/hoofbeat';  // the game's folder, kept in IndexedDB
@@ -17,6 +18,10 @@
     const audioStartTimeoutMs = 500;
     const datePattern = /^(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])-[0-9]{4}$/;
     const readerLines = 500;  // the live region keeps the transcript's last lines
+    const readableCharWidth = 7;  // CSS pixels; below it the question is shown large too
+    const lockName = 'hoofbeat-game';  // held by the one tab that plays
+    // A data file as a browser saves a second download of it: "players (1).dat".
+    const dataFileName = /^(horses|players) ?(\(\d+\))?\.dat$/i;
 
     const params = new URLSearchParams(location.search);
     const byId = (id) => document.getElementById(id);
@@ -24,6 +29,10 @@
     const monitor = byId('monitor');
     const canvas = byId('screen');
     const reader = byId('reader');
+    const typing = byId('typing');  // the answer field, which brings up a phone's keyboard
+    const keysOffered = byId('keys');
+    const touchQuery = matchMedia('(any-pointer: coarse)');
+    let lineEntry = false;  // the game waits for a typed line, not a single key
     let readerLine = null;  // the transcript's line being written, until its end comes
     const screen = canvas.getContext('2d');
     const picture = document.createElement('canvas');
@@ -32,6 +41,7 @@
     let ink = '#aaaaaa';
     let cursor = null;  // {x, y, width, height} in picture pixels, while a line is typed
     let cursorLit = true;
+    let blinking = null;  // the cursor's timer, while there is a cursor
 
     let state = 'loading';
     let audio = null;
@@ -39,6 +49,7 @@
     let speakerFreeAt = 0;  // the end of the last note on the audio context's clock
     const typed = [];  // keys not yet taken by the game
     let takeTyped = null;  // the game's wait for a key, when it waits
+    let silence = null;  // the timer that suspends the audio output once the speaker is quiet
     // A message to itself gives the browser one turn, without a timer's delay.
     const turns = new MessageChannel();
     let turnTakers = [];
@@ -57,6 +68,7 @@
         text: [],  // the 25 rows of the text screen as last shown
         mode: 'text',
         waiting: false,  // the game waits for a key and none is typed
+        lineEntry: false,  // what it waits for is a typed line
         keysTyped: 0,
         transcript: '',  // all the game has told the live region
         notes: [],  // [hz, start, end] on the audio context's clock, as the game placed them
@@ -72,8 +84,13 @@
     function setState(next) {
         state = next;
         hooks.state = next;
-        for (const id of ['loading', 'gate', 'ended', 'failed']) byId(id).hidden = id !== next;
+        for (const id of ['loading', 'gate', 'elsewhere', 'ended', 'failed']) byId(id).hidden = id !== next;
         byId('upload-label').classList.toggle('disabled', !uploadAllowed());
+        if (next !== 'running') offerKeys(null);
+        layout();  // the answer is offered only while the game runs
+        // Enter takes the first choice of each notice.
+        if (next === 'ended') byId('again').focus();
+        if (next === 'gate' && !byId('gate-unfinished').hidden) byId('resume').focus();
     }
 
     function say(text) {
@@ -81,16 +98,21 @@
     }
 
     // The screen: the picture at the adapter's own size, scaled sharply into
-    // the largest 4:3 box the stage holds.
+    // the largest 4:3 box the stage holds (page.css places the box, from the
+    // first paint on; the canvas's pixels follow its size here).
     function layout() {
-        const width = Math.min(stage.clientWidth, Math.floor((stage.clientHeight * 4) / 3));
-        const height = Math.min(stage.clientHeight, Math.floor((width * 3) / 4));
-        Object.assign(monitor.style, {
-            left: `${Math.floor((stage.clientWidth - width) / 2)}px`,
-            top: `${Math.floor((stage.clientHeight - height) / 2)}px`,
-            width: `${width}px`,
-            height: `${height}px`,
-        });
+        // Where the screen's characters would be too small to read, the
+        // question and its answer are shown large beside it too.
+        const widest = Math.min(window.innerWidth, (window.innerHeight * 4) / 3);
+        const small = widest / 80 < readableCharWidth;
+        const touch = touchQuery.matches || navigator.maxTouchPoints > 0;
+        document.documentElement.classList.toggle('touch', touch);
+        byId('answer').hidden = !(touch || small) || state !== 'running';
+        byId('typing-form').hidden = !touch;
+        byId('help-keys').hidden = touch;
+        byId('help-touch').hidden = !touch;
+        byId('gate-start').textContent = touch ? 'Tap to start' : 'Click or press a key to start';
+        const {width, height} = monitor.getBoundingClientRect();
         const ratio = window.devicePixelRatio || 1;
         canvas.width = Math.max(1, Math.round(width * ratio));
         canvas.height = Math.max(1, Math.round(height * ratio));
@@ -115,9 +137,20 @@
     }
 
     function blink() {
-        if (!cursor) return;
         cursorLit = !cursorLit;
         draw();
+    }
+
+    // The cursor's timer runs only while there is a cursor to blink.
+    function setCursor(rect) {
+        cursor = rect;
+        if (cursor && !blinking) {
+            cursorLit = true;
+            blinking = setInterval(blink, cursorBlinkMs);
+        } else if (!cursor && blinking) {
+            clearInterval(blinking);
+            blinking = null;
+        }
     }
 
     function toggleFullscreen() {
@@ -138,9 +171,7 @@
             return;
         }
         if (state === 'gate') {
-            if (['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock'].includes(event.key)) return;
-            event.preventDefault();
-            start();
+            gateKey(event);
             return;
         }
         if (state !== 'running') return;
@@ -155,12 +186,107 @@
         }
         if (key === null) return;
         event.preventDefault();
+        enterKey(key);
+    }
+
+    // A key at the start gate: with an unfinished game, Enter resumes it and a
+    // new game takes the New game button; with none, any key starts one.
+    function gateKey(event) {
+        if (['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock', 'Tab'].includes(event.key)) return;
+        if (event.target instanceof HTMLButtonElement && ['Enter', ' '].includes(event.key)) return;  // the button's own
+        event.preventDefault();
+        if (byId('gate-unfinished').hidden) {
+            start(false);
+        } else if (event.key === 'Enter') {
+            start(true);
+        } else {
+            say('Press Enter to resume the unfinished game, or choose New game.');
+        }
+    }
+
+    // Every key the game takes comes here: typed, tapped or from the answer field.
+    function pushKey(key) {
         typed.push(key);
         hooks.keysTyped += 1;
         if (takeTyped) {
             const take = takeTyped;
             takeTyped = null;
             take();
+        }
+    }
+
+    // A key from the keyboard or a tap: the answer field shows the line typed so far.
+    function enterKey(key) {
+        pushKey(key);
+        if (key === '\r' || !lineEntry) {
+            typing.value = '';
+        } else if (key === '\b') {
+            typing.value = typing.value.slice(0, -1);
+        } else {
+            typing.value += key;
+        }
+        fieldText = typing.value;
+    }
+
+    // What a phone's keyboard does to the answer field becomes the keys that
+    // would have typed it: the characters added, a Backspace for each removed.
+    let fieldText = '';
+    function fieldChanged() {
+        const now = typing.value;
+        let same = 0;
+        while (same < fieldText.length && same < now.length && fieldText[same] === now[same]) ++same;
+        if (state === 'running') {
+            for (let i = same; i < fieldText.length; ++i) pushKey('\b');
+            for (const key of now.slice(same)) pushKey(key);
+        }
+        fieldText = lineEntry && state === 'running' ? now : '';
+        typing.value = fieldText;
+    }
+
+    // The letters a question offers, as the screen shows them: "(y/n)",
+    // "(c or h)", "(c) = cga", "(p)rint", "(w)in /(p)lace"; and as the
+    // transcript reads a form's heading: "w for win, p for place".
+    function choiceLetters(text) {
+        const letters = [];
+        const add = (letter) => {
+            if (!letters.includes(letter)) letters.push(letter);
+        };
+        for (const [, inside] of text.matchAll(/\(([a-z](?:(?:\/| or )[a-z])*)\)/g)) inside.split(/\/| or /).forEach(add);
+        for (const [, letter] of text.matchAll(/(?:^|[\s,(])([a-z]) for [a-z]/g)) add(letter);
+        return letters;
+    }
+
+    // The tap targets for the question the game waits at: its letters, "any
+    // key", Backspace and Enter; and the kind of keyboard its answer needs.
+    // null: the game does not wait.
+    function offerKeys(waiting) {
+        keysOffered.replaceChildren();
+        if (!waiting) return;
+        const question = readerLine ? readerLine.textContent : (reader.lastElementChild || {}).textContent || '';
+        lineEntry = readerLine !== null;  // a line's question stays open for its answer
+        // A single key's choices are explained on the screen, sometimes in
+        // rows of their own; a line's, in its question.
+        const letters = choiceLetters(lineEntry ? question : hooks.text.join('\n'));
+        hooks.lineEntry = lineEntry;
+        const offer = (label, key, name) => {
+            const button = document.createElement('button');
+            button.className = 'key';
+            button.textContent = label;
+            button.dataset.key = key;
+            if (name) button.setAttribute('aria-label', name);
+            keysOffered.append(button);
+        };
+        for (const letter of letters) offer(letter, letter);
+        if (lineEntry) {
+            offer('\u232b', '\b', 'Backspace');
+            offer('Enter', '\r');
+        } else if (letters.length === 0 || /any key/i.test(question)) {
+            offer('Any key', ' ');
+        }
+        typing.inputMode = lineEntry && letters.length === 0 && !/name|path/i.test(question) ? 'numeric' : 'text';
+        if (!lineEntry) {
+            typing.value = '';
+            fieldText = '';
         }
     }
 
@@ -187,6 +313,25 @@
         if (!audio) return Promise.resolve();
         const timeout = new Promise((resolve) => setTimeout(resolve, audioStartTimeoutMs));
         return Promise.race([audio.resume(), timeout]);
+    }
+
+    // A silent audio output still costs the browser its processing: while the
+    // game waits for a key it is suspended once the last note has sounded.
+    function quietWhileWaiting() {
+        if (!audio || audio.state !== 'running') return;
+        const soundingFor = Math.max(0, speakerFreeAt - audio.currentTime);
+        silence = setTimeout(() => {
+            silence = null;
+            if (takeTyped) audio.suspend();
+        }, soundingFor * 1000 + 100);
+    }
+
+    // The output runs again before the game goes on with the key, so that the
+    // game's clock follows it and the next note sounds.
+    function wakeAudio() {
+        if (silence) clearTimeout(silence);
+        silence = null;
+        return audio && audio.state === 'suspended' ? audioRunning() : Promise.resolve();
     }
 
     // The files: the game's folder lives in IndexedDB. It is read before the
@@ -299,8 +444,9 @@
             return;
         }
         const done = [];
+        const gameName = (file) => file.name.replace(dataFileName, '$1.dat').toLowerCase();
         for (const file of files) {
-            const name = file.name.toLowerCase();
+            const name = gameName(file);
             const shape = dataFiles[name];
             if (!shape) {
                 say(`${file.name} is not horses.dat or players.dat; nothing was changed.`);
@@ -312,8 +458,8 @@
             }
         }
         for (const file of files) {
-            Module.FS.writeFile(gamePath(file.name.toLowerCase()), new Uint8Array(await file.arrayBuffer()));
-            done.push(file.name.toLowerCase());
+            Module.FS.writeFile(gamePath(gameName(file)), new Uint8Array(await file.arrayBuffer()));
+            done.push(gameName(file));
         }
         say(`Loaded ${done.join(' and ')}.`);
     }
@@ -329,7 +475,9 @@
     function ready() {
         watchWrites();
         hooks.timings.ready = performance.now();
-        byId('resume').hidden = !unfinishedJournal();
+        const unfinished = unfinishedJournal();
+        byId('gate-new').hidden = unfinished;
+        byId('gate-unfinished').hidden = !unfinished;
         setState('gate');
     }
 
@@ -346,7 +494,7 @@
     }
 
     function exited(status) {
-        cursor = null;
+        setCursor(null);
         draw();
         whenSaved(() => setState(status === 0 ? 'ended' : 'failed'));
     }
@@ -383,7 +531,7 @@
             for (let i = 0; i < pixels.length; ++i) pixels[i] = lit[i] ? on : 0xff000000;
             pictureContext.putImageData(pictureImage, 0, 0);
             ink = '#' + inkRgb.toString(16).padStart(6, '0');
-            cursor = cursorRect;
+            setCursor(cursorRect);
             hooks.text = [];
             for (let row = 0; row < 25; ++row) {
                 hooks.text.push(String.fromCharCode(...text.subarray(row * 80, row * 80 + 80)));
@@ -415,11 +563,14 @@
         },
         nextKey() {
             if (typed.length > 0) return Promise.resolve(typed.shift());
+            offerKeys(true);
             hooks.waiting = true;
+            quietWhileWaiting();
             return new Promise((resolve) => {
                 takeTyped = () => {
                     hooks.waiting = false;
-                    resolve(typed.shift());
+                    offerKeys(null);
+                    wakeAudio().then(() => resolve(typed.shift()));
                 };
             });
         },
@@ -449,6 +600,7 @@
                 readerLine.append(piece);
             });
             while (reader.childElementCount > readerLines) reader.firstElementChild.remove();
+            byId('question').textContent = reader.lastElementChild ? reader.lastElementChild.textContent.trim() : '';
         },
     };
 
@@ -474,13 +626,87 @@
         if (event.reason && event.reason.name === 'ExitStatus') event.preventDefault();
     });
 
-    new ResizeObserver(layout).observe(stage);
-    setInterval(blink, cursorBlinkMs);
+    // Why the page cannot run the game here, if it cannot.
+    function cannotStart() {
+        if (location.protocol === 'file:') {
+            return 'This page was opened from a file, and browsers run no WebAssembly from a file. ' +
+                   'Serve its folder with a web server (bash scripts/web.sh serves it on ' +
+                   'http://127.0.0.1:8080/) and open the page at that address.';
+        }
+        if (typeof WebAssembly !== 'object') {
+            return 'This browser cannot run WebAssembly, which the game is made of. ' +
+                   'Open the page in a current browser, with WebAssembly allowed.';
+        }
+        return null;
+    }
+
+    function loadGame() {
+        setState('loading');
+        const script = document.createElement('script');
+        script.src = 'hoofbeat.js';
+        script.onerror = () => window.Module.onAbort('hoofbeat.js could not be loaded from the web server.');
+        document.body.append(script);
+    }
+
+    // The tabs of one browser share the game's files, so one tab at a time
+    // plays: the first holds the lock until it closes, and another waits for it.
+    function whenOnlyTab(then) {
+        if (!navigator.locks) {
+            then();
+            return;
+        }
+        const holdForEver = () => {
+            then();
+            return new Promise(() => {});
+        };
+        navigator.locks.request(lockName, {ifAvailable: true}, (lock) => {
+            if (lock) return holdForEver();
+            setState('elsewhere');
+            navigator.locks.request(lockName, holdForEver);
+            return undefined;
+        });
+    }
+
+    // The page's files are kept for playing offline; a new version is
+    // offered once it is ready, and taken when the player reloads.
+    function keepForOffline() {
+        if (!('serviceWorker' in navigator)) return;
+        navigator.serviceWorker.register('sw.js').then((registration) => {
+            const offer = () => {
+                if (registration.waiting && navigator.serviceWorker.controller) byId('update').hidden = false;
+            };
+            offer();
+            registration.addEventListener('updatefound', () => {
+                registration.installing.addEventListener('statechange', offer);
+            });
+        }).catch((error) => console.warn('The page is not kept for offline play:', error));
+        navigator.serviceWorker.addEventListener('controllerchange', () => {
+            if (!byId('update').hidden) location.reload();
+        });
+        byId('reload').addEventListener('click', () => {
+            navigator.serviceWorker.getRegistration().then((registration) => {
+                if (registration && registration.waiting) registration.waiting.postMessage('activate');
+                else location.reload();
+            });
+        });
+    }
+
+    const resized = new ResizeObserver(layout);
+    resized.observe(stage);
+    resized.observe(monitor);
+    touchQuery.addEventListener('change', layout);
+    layout();
     document.addEventListener('keydown', keyDown);
-    byId('gate').addEventListener('click', start);
+    byId('gate').addEventListener('click', () => {
+        if (byId('gate-unfinished').hidden) start(false);
+    });
     byId('resume').addEventListener('click', (event) => {
-        event.stopPropagation();  // not the gate's own click, a new game
+        event.stopPropagation();
         start(true);
+    });
+    byId('new-game').addEventListener('click', (event) => {
+        event.stopPropagation();
+        start(false);
     });
     byId('again').addEventListener('click', () => location.reload());
     byId('retry').addEventListener('click', () => location.reload());
@@ -495,4 +721,26 @@
     });
     // A button clicked keeps the focus, and Enter or a blank would press it again.
     for (const button of document.querySelectorAll('button')) button.addEventListener('click', () => button.blur());
+    // The tap targets take no focus, so that a phone's keyboard stays up.
+    keysOffered.addEventListener('mousedown', (event) => event.preventDefault());
+    keysOffered.addEventListener('click', (event) => {
+        const button = event.target.closest('button');
+        if (button && state === 'running') enterKey(button.dataset.key);
+    });
+    typing.addEventListener('input', fieldChanged);
+    byId('typing-form').addEventListener('submit', (event) => {
+        event.preventDefault();
+        if (state === 'running') enterKey('\r');
+    });
+
+    const reason = cannotStart();
+    if (reason) {
+        byId('failed-title').textContent = 'The game cannot start here:';
+        byId('failure').textContent = reason;
+        byId('retry').hidden = true;
+        setState('failed');
+    } else {
+        keepForOffline();
+        whenOnlyTab(loadGame);
+    }
 })();

@@ -2,12 +2,20 @@
 // and its measurements.
 import fs from 'node:fs';
 import http from 'node:http';
+import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 
 import puppeteer from 'puppeteer-core';
 
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm'};
+const types = {
+    '.html': 'text/html',
+    '.js': 'text/javascript',
+    '.css': 'text/css',
+    '.wasm': 'application/wasm',
+    '.webmanifest': 'application/manifest+json',
+    '.png': 'image/png',
+};
 
 // The site folder on a free port of 127.0.0.1, as any static web server serves it.
 export function serve(siteDir) {
@@ -68,4 +76,34 @@ export async function waitFor(page, test, what, arg, timeoutMs = 60000) {
         }));
         throw new Error(`timed out waiting for ${what}: ${JSON.stringify(state, null, 1)}`);
     }
+}
+
+// A finger's tap in the middle of an element.
+export async function tap(page, element) {
+    const box = await element.boundingBox();
+    if (!box) throw new Error('tapped an element that is not shown');
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+// axe-core's accessibility rules on the page as it stands: one line per
+// violation, naming the elements.
+export async function axeViolations(page) {
+    await page.addScriptTag({path: createRequire(import.meta.url).resolve('axe-core/axe.min.js')});
+    return page.evaluate(async () => {
+        const results = await window.axe.run(document, {resultTypes: ['violations']});
+        return results.violations.map((v) => `${v.id}: ${v.nodes.map((node) => node.target.join(' ')).join(', ')}`);
+    });
+}
+
+// A new tab at the page, started from its gate and played with these keys
+// up to the game's next wait for a key.
+export async function playToWait(browser, url, keys = '') {
+    const page = await browser.newPage();
+    await page.goto(url);
+    await waitFor(page, () => window.hoofbeat.state === 'gate', 'the start gate');
+    await page.click('#gate');
+    await typeKeys(page, keys);
+    await waitFor(page, (typed) => window.hoofbeat.keysTyped === typed && window.hoofbeat.waiting,
+                  `the wait after ${JSON.stringify(keys)}`, keys.length, 120000);
+    return page;
 }

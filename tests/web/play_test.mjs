@@ -2,7 +2,8 @@
 // hoofbeat-sim playing the same keys at the same time of day, and checks
 // that the page ends on the same screen, that every note of the speaker
 // reached WebAudio, that its live region reads the same transcript, and that
-// the game's files are the same and survive a reload.
+// the game's files are the same and survive a reload. Then the same card on
+// a phone, by touch alone; the start gate over an unfinished game; two tabs.
 //
 //   node play_test.mjs SITE_DIR HOOFBEAT_SIM
 import assert from 'node:assert/strict';
@@ -10,8 +11,9 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import {pathToFileURL} from 'node:url';
 
-import {openBrowser, serve, typeKeys, waitFor} from './page_driver.mjs';
+import {axeViolations, openBrowser, serve, tap, typeKeys, waitFor} from './page_driver.mjs';
 
 if (process.argv.length !== 4) {
     console.error('usage: node play_test.mjs SITE_DIR HOOFBEAT_SIM');
@@ -90,6 +92,129 @@ function printerFile(events) {
     return Array.from(Buffer.from(text, 'latin1'));
 }
 
+// The screen of the game's wait for its key number `index` (from 0).
+function lastScreenOf(events, index) {
+    return events.filter((event) => event.ev === 'input')[index].screen;
+}
+
+// The whole card on a phone held upright: the page in a 390x844 touch
+// screen, played with taps on its keys and letters typed into its answer
+// field as a phone's keyboard types them, with no keyboard event at all.
+async function playOnPhone(browser, url, pageErrors) {
+    const context = await browser.createBrowserContext();
+    try {
+        const phone = await context.newPage();
+        phone.on('pageerror', (error) => pageErrors.push(error.message));
+        await phone.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+        await phone.evaluateOnNewDocument(() => {
+            window.keyEvents = 0;
+            for (const type of ['keydown', 'keypress', 'keyup']) {
+                window.addEventListener(type, () => (window.keyEvents += 1), true);
+            }
+        });
+        await phone.goto(url);
+        await waitFor(phone, () => window.hoofbeat.state === 'gate', 'the phone\'s start gate');
+        const gateViolations = await axeViolations(phone);
+        await tap(phone, await phone.$('#gate'));
+        const untapped = [];  // single-key questions that offered no tap target for their key
+        let violations = null;
+        let layout = null;
+        for (let i = 0; i < keys.length; ++i) {
+            await waitFor(phone, (typed) => window.hoofbeat.keysTyped === typed && window.hoofbeat.waiting,
+                          `the phone's wait for key ${i + 1}`, i);
+            if (i === keys.length - 1) {
+                layout = await phone.evaluate(() => ({
+                    text: window.hoofbeat.text,
+                    screenWidth: document.getElementById('screen').getBoundingClientRect().width,
+                    question: document.getElementById('question').textContent,
+                    questionFont: parseFloat(getComputedStyle(document.getElementById('question')).fontSize),
+                    pageWidth: document.documentElement.scrollWidth,
+                }));
+            }
+            const key = keys[i] === '\n' ? '\r' : keys[i];
+            const offered = await phone.$$('#keys button');
+            let target = null;
+            for (const button of offered) {
+                if ((await button.evaluate((element) => element.dataset.key)) === key) target = button;
+            }
+            const lineEntry = await phone.evaluate(() => window.hoofbeat.lineEntry);
+            if (target) {
+                await tap(phone, target);
+            } else {
+                if (!lineEntry) untapped.push(JSON.stringify(key));
+                if (!(await phone.evaluate(() => document.activeElement.id === 'typing'))) {
+                    await tap(phone, await phone.$('#typing'));
+                }
+                await phone.keyboard.sendCharacter(key);
+            }
+            if (violations === null && lineEntry) violations = await axeViolations(phone);
+        }
+        await waitFor(phone, () => window.hoofbeat.state === 'ended', 'the phone\'s game to end');
+        const played = await phone.evaluate(() => ({
+            'horses.dat': window.hoofbeat.readFile('horses.dat'),
+            'players.dat': window.hoofbeat.readFile('players.dat'),
+            'printer.txt': window.hoofbeat.readFile('printer.txt'),
+            keyEvents: window.keyEvents,
+        }));
+        check('a whole card played by touch alone on a phone ends as hoofbeat-sim\'s', () => {
+            assert.deepEqual(layout.text, lastScreen.screen);
+            assert.deepEqual(untapped, [], 'questions of one key with no tap target for it');
+            assert.equal(played.keyEvents, 0);
+            assert.deepEqual(played['horses.dat'], whole.files['horses.dat']);
+            assert.deepEqual(played['players.dat'], whole.files['players.dat']);
+            assert.deepEqual(played['printer.txt'], printerFile(whole.events));
+        });
+        check('on the phone the screen fills its width and the question is shown large', () => {
+            assert.equal(Math.round(layout.screenWidth), 390);
+            assert.equal(layout.pageWidth, 390);
+            assert.equal(layout.question, 'HIT ANY KEY TO EXIT THE GAME !');
+            assert.ok(layout.questionFont >= 16, `question in ${layout.questionFont} px`);
+        });
+        check('axe-core finds no violation on the phone at the gate and during play', () => {
+            assert.deepEqual(gateViolations, []);
+            assert.deepEqual(violations, []);
+        });
+
+        // Kept by the service worker, the page starts again with no network.
+        await phone.evaluate(() => navigator.serviceWorker.ready);
+        await waitFor(phone, () => navigator.serviceWorker.controller !== null, 'the service worker to take the page');
+        await phone.setOfflineMode(true);
+        await phone.reload();
+        await waitFor(phone, () => window.hoofbeat.state === 'gate', 'the start gate with no network');
+        const offline = await phone.evaluate(() => window.hoofbeat.readFile('players.dat'));
+        await phone.setOfflineMode(false);
+        check('with no network the page starts from what the browser kept, with its files', () => {
+            assert.deepEqual(offline, whole.files['players.dat']);
+        });
+    } finally {
+        await context.close();
+    }
+}
+
+// Two tabs of one browser share the game's files: the second says the game
+// is open in the first, and takes over once the first has closed.
+async function twoTabs(browser, url) {
+    const context = await browser.createBrowserContext();
+    try {
+        const first = await context.newPage();
+        await first.goto(url);
+        await waitFor(first, () => window.hoofbeat.state === 'gate', 'the first tab\'s gate');
+        const second = await context.newPage();
+        await second.goto(url);
+        await waitFor(second, () => window.hoofbeat.state === 'elsewhere', 'the second tab to wait');
+        const said = await second.$eval('#elsewhere', (element) => element.innerText);
+        const loaded = await second.evaluate(() => typeof window.Module.callMain);
+        await first.close();
+        await waitFor(second, () => window.hoofbeat.state === 'gate', 'the second tab to take over');
+        check('a second tab says the game is open in another and takes over when that one closes', () => {
+            assert.match(said, /^HOOFBEAT is open in another tab of this browser\./);
+            assert.equal(loaded, 'undefined', 'the second tab loaded the game beside the first');
+        });
+    } finally {
+        await context.close();
+    }
+}
+
 const waiting = runSim(keys.slice(0, -1));  // ends waiting for the last key
 const whole = runSim(keys);
 const lastScreen = waiting.events.at(-1);
@@ -116,11 +241,15 @@ try {
         assert.equal(shown.mode, 'text');
         assert.deepEqual(shown.text, lastScreen.screen);
     });
+    const desktopViolations = await axeViolations(page);
+    check('axe-core finds no violation on the desktop page during play', () => assert.deepEqual(desktopViolations, []));
 
     await typeKeys(page, keys.slice(-1));
     await waitFor(page, () => window.hoofbeat.state === 'ended', 'the game to end');
-    const endedShown = await page.$eval('#ended', (element) => !element.hidden);
-    check('the end shows as the page\'s own state', () => assert.ok(endedShown));
+    const endedShown = await page.$eval('#ended', (element) => !element.hidden && document.activeElement.id);
+    check('the end shows as the page\'s own state, its Play again taking Enter', () => {
+        assert.equal(endedShown, 'again');
+    });
 
     const reader = await page.evaluate(() => ({
         told: window.hoofbeat.transcript,
@@ -193,7 +322,8 @@ try {
         });
 
         const champions = Array.from({length: 13 * 40}, (_, i) => i % 251);
-        fs.writeFileSync(path.join(scratch, 'good', 'players.dat'), Buffer.from(champions));
+        // As a browser names a second download of players.dat.
+        fs.writeFileSync(path.join(scratch, 'good', 'players (1).dat'), Buffer.from(champions));
         fs.writeFileSync(path.join(scratch, 'bad', 'players.dat'), Buffer.from(champions.slice(0, 45)));
         fs.writeFileSync(path.join(scratch, 'bad', 'notes.txt'), 'not a data file');
         const upload = await page.$('#upload');
@@ -207,7 +337,7 @@ try {
             await page.$eval('#message', (element) => (element.textContent = ''));
         }
         const afterRefusals = await readFiles();
-        await upload.uploadFile(path.join(scratch, 'good', 'players.dat'));
+        await upload.uploadFile(path.join(scratch, 'good', 'players (1).dat'));
         await waitFor(page, () => document.getElementById('message').textContent === 'Loaded players.dat.',
                       'the upload of players.dat');
         await page.click('#printer-clear');
@@ -238,7 +368,7 @@ try {
         resumePage.on('pageerror', (error) => pageErrors.push(error.message));
         await resumePage.goto(url);
         await waitFor(resumePage, () => window.hoofbeat.state === 'gate', 'a fresh start gate');
-        const noResumeAtFirst = await resumePage.$eval('#resume', (element) => element.hidden);
+        const noResumeAtFirst = await resumePage.$eval('#gate-unfinished', (element) => element.hidden);
         await resumePage.click('#gate');
         const cut = keys.indexOf('w\n');  // before the bets are placed
         await typeKeys(resumePage, keys.slice(0, cut));
@@ -246,9 +376,34 @@ try {
                                              !window.hoofbeat.saving, 'the journal to be saved mid-card', cut);
         await resumePage.reload();
         await waitFor(resumePage, () => window.hoofbeat.state === 'gate', 'the start gate after the cut');
-        const resumeShown = await resumePage.$eval('#resume', (element) => !element.hidden);
-        await resumePage.click('#resume');
+        const resumeShown = await resumePage.$eval('#gate-unfinished', (element) => !element.hidden);
+        // Over an unfinished game no key but Enter starts anything: not a
+        // letter, a digit, Escape or a click beside the choices.
+        for (const key of ['x', '5', 'Escape', 'Tab', 'Shift+Tab']) {
+            if (key.includes('+')) {
+                await resumePage.keyboard.down('Shift');
+                await resumePage.keyboard.press('Tab');
+                await resumePage.keyboard.up('Shift');
+            } else {
+                await resumePage.keyboard.press(key);
+            }
+        }
+        const focused = await resumePage.evaluate(() => document.activeElement.id);
+        await resumePage.mouse.click(5, 5);
+        const gateHeld = await resumePage.evaluate((focus) => ({
+            state: window.hoofbeat.state,
+            focused: focus,
+            said: document.getElementById('message').textContent,
+        }), focused);
+        await resumePage.keyboard.press('Enter');
         await waitFor(resumePage, () => window.hoofbeat.waiting, 'the resumed game to wait for a key');
+        check('over an unfinished game the gate waits for its Enter, which resumes it', () => {
+            assert.deepEqual(gateHeld, {
+                state: 'gate',
+                focused: 'resume',
+                said: 'Press Enter to resume the unfinished game, or choose New game.',
+            });
+        });
         await typeKeys(resumePage, keys.slice(cut, -1));
         await waitFor(resumePage, (typed) => window.hoofbeat.keysTyped === typed && window.hoofbeat.waiting,
                       'the resumed game to wait for the last key', keys.length - 1 - cut);
@@ -261,7 +416,7 @@ try {
         }));
         await resumePage.reload();
         await waitFor(resumePage, () => window.hoofbeat.state === 'gate', 'the start gate after the resumed game');
-        const resumeAfterEnd = await resumePage.$eval('#resume', (element) => !element.hidden);
+        const resumeAfterEnd = await resumePage.$eval('#gate-unfinished', (element) => !element.hidden);
         check('a card cut short by a reload resumes from its journal and ends as hoofbeat-sim\'s uninterrupted one', () => {
             assert.ok(noResumeAtFirst, 'Resume offered with no journal');
             assert.ok(resumeShown, 'no Resume after the cut');
@@ -287,9 +442,32 @@ try {
             assert.match(refusal, /^hoofbeat: cannot resume \S*journal\.hbj: [^\n]+$/);
             assert.deepEqual(afterRefusal, resumedFiles);
         });
+
+        // New game, chosen over the unfinished one, keeps that one aside.
+        await resumePage.reload();
+        await waitFor(resumePage, () => window.hoofbeat.state === 'gate', 'the start gate before a new game');
+        await resumePage.click('#new-game');
+        await waitFor(resumePage, () => window.hoofbeat.waiting, 'the new game\'s first question');
+        const question = await resumePage.evaluate(() => window.hoofbeat.text[15]);
+        await typeKeys(resumePage, keys[0]);
+        await waitFor(resumePage, () => window.hoofbeat.keysTyped === 1 && window.hoofbeat.waiting &&
+                                        !window.hoofbeat.saving, 'the new game\'s second question');
+        const newGame = await resumePage.evaluate((first) => ({
+            state: window.hoofbeat.state,
+            question: first,
+            kept: String.fromCharCode(...(window.hoofbeat.readFile('journal.hbj.1') || [])),
+        }), question);
+        check('New game starts a new game and keeps the unfinished journal aside', () => {
+            assert.equal(newGame.state, 'running');
+            assert.equal(newGame.question, lastScreenOf(waiting.events, 0)[15]);
+            assert.equal(newGame.kept, 'not a journal\n');
+        });
     } finally {
         await resumeContext.close();
     }
+
+    await playOnPhone(browser, url, pageErrors);
+    await twoTabs(browser, url);
 
     check('the page raised no errors', () => assert.deepEqual(pageErrors, []));
 
@@ -308,6 +486,29 @@ try {
     } finally {
         brokenServer.close();
         fs.rmSync(broken, {recursive: true, force: true});
+    }
+
+    // Where the game cannot run at all, the page says why and what to do.
+    const cannot = [
+        ['opened from a file', pathToFileURL(path.join(siteDir, 'index.html')).href, null,
+         /opened from a file.*bash scripts\/web\.sh/],
+        ['in a browser without WebAssembly', url, () => delete window.WebAssembly, /cannot run WebAssembly/],
+    ];
+    for (const [where, address, before, reason] of cannot) {
+        const context = await browser.createBrowserContext();
+        try {
+            const cannotPage = await context.newPage();
+            if (before) await cannotPage.evaluateOnNewDocument(before);
+            await cannotPage.goto(address);
+            await waitFor(cannotPage, () => window.hoofbeat.state === 'failed', `the page ${where} to give up`);
+            const said = await cannotPage.$eval('#failed', (element) => element.innerText);
+            check(`a page ${where} says that it cannot start, why and what to do`, () => {
+                assert.match(said, /^The game cannot start here:/);
+                assert.match(said.replace(/\s+/g, ' '), reason);
+            });
+        } finally {
+            await context.close();
+        }
     }
 } finally {
     await browser.close();

@@ -1,0 +1,109 @@
+// The page's cost at rest: the CPU time used by headless Chromium while the
+// game waits at a question, against the same browser showing a blank page,
+// both measured side by side over the same seconds. A browser's time is its
+// process and all the processes under it (renderer, GPU, audio, ...), from
+// /proc. Also the layout shift of the page's load, in a desktop window and on
+// a phone, as Chromium counts it.
+//
+//   node bench/web_idle.mjs SITE_DIR [ROUNDS] [SECONDS]
+import fs from 'node:fs';
+import path from 'node:path';
+
+import {openBrowser, playToWait, serve, waitFor} from '../tests/web/page_driver.mjs';
+
+const siteDir = path.resolve(process.argv[2] || 'build/web/site');
+const rounds = Number(process.argv[3] || 5);
+const seconds = Number(process.argv[4] || 10);
+const ticksPerSecond = 100;  // USER_HZ, as /proc/PID/stat counts
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// CPU ticks used so far by a process and everything it started.
+function treeTicks(root) {
+    const children = new Map();
+    const ticks = new Map();
+    for (const name of fs.readdirSync('/proc')) {
+        if (!/^\d+$/.test(name)) continue;
+        let stat;
+        try {
+            stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
+        } catch {
+            continue;  // ended meanwhile
+        }
+        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+        const pid = Number(name);
+        const parent = Number(fields[1]);
+        ticks.set(pid, Number(fields[11]) + Number(fields[12]));  // utime, stime
+        if (!children.has(parent)) children.set(parent, []);
+        children.get(parent).push(pid);
+    }
+    let total = 0;
+    const pending = [root];
+    while (pending.length > 0) {
+        const pid = pending.pop();
+        total += ticks.get(pid) || 0;
+        pending.push(...(children.get(pid) || []));
+    }
+    return total;
+}
+
+// The layout shift of a page's load, up to its start gate.
+async function loadShift(browser, url, viewport) {
+    const context = await browser.createBrowserContext();
+    try {
+        const page = await context.newPage();
+        await page.setViewport(viewport);
+        await page.goto(url);
+        await waitFor(page, () => window.hoofbeat.state === 'gate', 'the start gate');
+        await new Promise((resolve) => setTimeout(resolve, 500));
+        return await page.evaluate(() => new Promise((resolve) => {
+            new PerformanceObserver((list) => {
+                resolve(list.getEntries().filter((entry) => !entry.hadRecentInput)
+                            .reduce((sum, entry) => sum + entry.value, 0));
+            }).observe({type: 'layout-shift', buffered: true});
+            setTimeout(() => resolve(0), 200);  // no entries: no shift
+        }));
+    } finally {
+        await context.close();
+    }
+}
+
+const server = await serve(siteDir);
+const browsers = [];
+try {
+    const open = async () => {
+        const browser = await openBrowser();
+        browsers.push(browser);
+        return browser;
+    };
+    const blank = await open();
+    await (await blank.newPage()).goto('about:blank');
+
+    // The game at its first question, a single key; and at a line entry, with its cursor.
+    await playToWait(await open(), server.url);
+    await playToWait(await open(), server.url, 'nc  ');
+    await new Promise((resolve) => setTimeout(resolve, 2000));  // the last notes end, the output rests
+
+    const pids = browsers.map((browser) => browser.process().pid);
+    const shares = browsers.map(() => []);
+    for (let round = 0; round < rounds; ++round) {
+        const before = pids.map(treeTicks);
+        await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+        const after = pids.map(treeTicks);
+        pids.forEach((_, i) => shares[i].push((after[i] - before[i]) / ticksPerSecond / seconds));
+    }
+    const [blankShare, keyShare, lineShare] = shares.map(median);
+    const percent = (share) => `${(share * 100).toFixed(2)} % of a core`;
+    console.log(`at rest, median of ${rounds} rounds of ${seconds} s, side by side:`);
+    console.log(`  blank page:                    ${percent(blankShare)}`);
+    console.log(`  the game at a one-key question: ${percent(keyShare)} (${(keyShare / blankShare).toFixed(2)} times the blank page)`);
+    console.log(`  the game at a line entry:       ${percent(lineShare)} (${(lineShare / blankShare).toFixed(2)} times the blank page)`);
+
+    const desktop = await loadShift(blank, server.url, {width: 1280, height: 800});
+    const phone = await loadShift(blank, server.url,
+                                  {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+    console.log(`layout shift of the load: desktop 1280x800 ${desktop.toFixed(3)}, phone 390x844 ${phone.toFixed(3)}`);
+} finally {
+    for (const browser of browsers) await browser.close();
+    server.close();
+}
