@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -173,7 +174,10 @@ float exactNearest(std::string_view digits, long long exponent) {
     const std::uint32_t bits =
         quotient < hiddenBit ? quotient
                              : static_cast<std::uint32_t>(biased + highestExponent) << 23 | (quotient - hiddenBit);
-    return std::bit_cast<float>(bits);
+    // Through memcpy rather than std::bit_cast, which older standard libraries lack.
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }
 
 bool readsBackAs(const Candidate& c, float v) {
