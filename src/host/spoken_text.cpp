@@ -3,28 +3,70 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <functional>
-#include <regex>
+#include <optional>
 
 namespace hoofbeat {
 
 namespace {
 
-bool isLetter(char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; }
+bool isLetter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
+bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
-// Every match of pattern in text replaced by what make gives for it.
-std::string replacedEach(const std::string& text, const std::regex& pattern,
-                         const std::function<std::string(const std::smatch&)>& make) {
+// Where a run of blanks, of digits or of letters starting at `at` ends.
+std::size_t spacesEnd(std::string_view text, std::size_t at) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    return at;
+}
+std::size_t digitsEnd(std::string_view text, std::size_t at) {
+    while (at < text.size() && isDigit(text[at])) ++at;
+    return at;
+}
+std::size_t lettersEnd(std::string_view text, std::size_t at) {
+    while (at < text.size() && isLetter(text[at])) ++at;
+    return at;
+}
+
+// A letter in parentheses, "(p)", at `at`.
+bool letterInParenthesesAt(std::string_view text, std::size_t at) {
+    return at + 2 < text.size() && text[at] == '(' && isLetter(text[at + 1]) && text[at + 2] == ')';
+}
+
+// The end of a choice, "(p)rint", at `at`: a letter in parentheses and the rest of its word.
+std::optional<std::size_t> choiceEnd(std::string_view text, std::size_t at) {
+    if (!letterInParenthesesAt(text, at)) return std::nullopt;
+    const std::size_t end = lettersEnd(text, at + 3);
+    if (end == at + 3) return std::nullopt;
+    return end;
+}
+
+// What a form of words read at a position says instead, and where it ends.
+struct Reading {
+    std::size_t end;
+    std::string words;
+};
+
+// The text read left to right: where read finds its form, the words it gives;
+// elsewhere the text as it is.
+template <typename Read>
+std::string readEach(std::string_view text, Read read) {
     std::string out;
-    auto rest = text.cbegin();
-    for (std::sregex_iterator match(text.begin(), text.end(), pattern), end; match != end; ++match) {
-        out.append(rest, (*match)[0].first);
-        out += make(*match);
-        rest = (*match)[0].second;
+    for (std::size_t at = 0; at < text.size();) {
+        if (std::optional<Reading> reading = read(text, at)) {
+            out += reading->words;
+            at = reading->end;
+        } else {
+            out += text[at++];
+        }
     }
-    out.append(rest, text.cend());
     return out;
 }
+
+// A number without its leading zeros: "007" is said "7".
+std::string_view numberWithoutLeadingZeros(std::string_view digits) {
+    return digits.substr(std::min(digits.find_first_not_of('0'), digits.size() - 1));
+}
+
+int twoDigits(std::string_view text, std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); }
 
 // Titles spread out letter by letter ("E N J O Y") are read as words, with
 // one blank after each.
@@ -84,76 +126,130 @@ std::string withoutDrawnLines(const std::string& line) {
 // is "y or n", "(c) = cga" is "c for cga", "(p)rint" is "print": a
 // synthesizer spells out a letter in parentheses and says every slash.
 std::string choicesInWords(const std::string& line) {
-    static const std::regex list(R"((?:\([a-zA-Z]\)[a-zA-Z]+ */ *)+\([a-zA-Z]\)[a-zA-Z]+)");
-    static const std::regex choice(R"(\(([a-zA-Z])\)([a-zA-Z]+))");
-    static const std::regex either(R"(\(([a-zA-Z])/([a-zA-Z])\))");
-    static const std::regex stands(R"(\(([a-zA-Z])\) *= *)");
-    static const std::regex letter(R"(\(([a-zA-Z])\))");
-    std::string out = replacedEach(line, list, [&](const std::smatch& whole) {
-        const std::string text = whole.str();
+    // Two choices or more, each after the last and a slash.
+    std::string out = readEach(line, [](std::string_view text, std::size_t at) -> std::optional<Reading> {
+        std::optional<std::size_t> end = choiceEnd(text, at);
         std::string words;
-        for (std::sregex_iterator each(text.begin(), text.end(), choice), end; each != end; ++each) {
-            if (!words.empty()) words += ", ";
-            words += (*each)[1].str() + " for " + (*each)[1].str() + (*each)[2].str();
+        std::size_t choices = 0, listEnd = at;
+        for (std::size_t from = at; end; end = choiceEnd(text, from)) {
+            if (choices++ > 0) words += ", ";
+            words += text[from + 1] + std::string(" for ") + text[from + 1];
+            words += text.substr(from + 3, *end - from - 3);
+            listEnd = *end;
+            const std::size_t slash = spacesEnd(text, listEnd);
+            if (slash == text.size() || text[slash] != '/') break;
+            from = spacesEnd(text, slash + 1);
         }
-        return words;
+        if (choices < 2) return std::nullopt;
+        return Reading{listEnd, words};
     });
-    out = std::regex_replace(out, either, "$1 or $2");
-    out = std::regex_replace(out, stands, "$1 for ");
-    return std::regex_replace(out, letter, "$1");
+    out = readEach(out, [](std::string_view text, std::size_t at) -> std::optional<Reading> {
+        if (at + 4 >= text.size() || text[at] != '(' || !isLetter(text[at + 1]) || text[at + 2] != '/' ||
+            !isLetter(text[at + 3]) || text[at + 4] != ')') {
+            return std::nullopt;
+        }
+        return Reading{at + 5, text[at + 1] + std::string(" or ") + text[at + 3]};
+    });
+    out = readEach(out, [](std::string_view text, std::size_t at) -> std::optional<Reading> {
+        if (!letterInParenthesesAt(text, at)) return std::nullopt;
+        const std::size_t equals = spacesEnd(text, at + 3);
+        if (equals == text.size() || text[equals] != '=') return std::nullopt;
+        return Reading{spacesEnd(text, equals + 1), text[at + 1] + std::string(" for ")};
+    });
+    return readEach(out, [](std::string_view text, std::size_t at) -> std::optional<Reading> {
+        if (!letterInParenthesesAt(text, at)) return std::nullopt;
+        return Reading{at + 3, std::string(1, text[at + 1])};
+    });
 }
 
 // "( 1 - 10 )" is "(1 to 10)", not "1 minus 10".
 std::string rangesInWords(const std::string& line) {
-    static const std::regex range(R"(\( *(\d+) *- *(\d+) *\))");
-    return std::regex_replace(line, range, "($1 to $2)");
+    return readEach(line, [](std::string_view text, std::size_t at) -> std::optional<Reading> {
+        if (text[at] != '(') return std::nullopt;
+        const std::size_t first = spacesEnd(text, at + 1), firstEnd = digitsEnd(text, first);
+        if (firstEnd == first) return std::nullopt;
+        const std::size_t dash = spacesEnd(text, firstEnd);
+        if (dash == text.size() || text[dash] != '-') return std::nullopt;
+        const std::size_t second = spacesEnd(text, dash + 1), secondEnd = digitsEnd(text, second);
+        if (secondEnd == second) return std::nullopt;
+        const std::size_t close = spacesEnd(text, secondEnd);
+        if (close == text.size() || text[close] != ')') return std::nullopt;
+        std::string words = "(";
+        words += text.substr(first, firstEnd - first);
+        words += " to ";
+        words += text.substr(second, secondEnd - second);
+        return Reading{close + 1, words + ")"};
+    });
 }
 
 // "$3.51" is "3 dollars 51", "$2.00" "2 dollars", "$0.40" "40 cents", "$3.05" "3 dollars 5 cents".
 std::string moneyInWords(const std::string& line) {
-    static const std::regex money(R"(\$ *(\d+)(?:\.(\d\d))?)");
-    return replacedEach(line, money, [](const std::smatch& m) {
-        const long dollars = std::stol(m[1].str());
-        const int cents = m[2].matched ? std::stoi(m[2].str()) : 0;
-        if (dollars == 0 && cents > 0) return std::to_string(cents) + (cents == 1 ? " cent" : " cents");
-        std::string words = std::to_string(dollars) + (dollars == 1 ? " dollar" : " dollars");
+    return readEach(line, [](std::string_view text, std::size_t at) -> std::optional<Reading> {
+        if (text[at] != '$') return std::nullopt;
+        const std::size_t first = spacesEnd(text, at + 1), last = digitsEnd(text, first);
+        if (last == first) return std::nullopt;
+        // The dollars as their digits say them, however many there are.
+        const std::string_view dollars = numberWithoutLeadingZeros(text.substr(first, last - first));
+        const bool hasCents =
+            last + 2 < text.size() && text[last] == '.' && isDigit(text[last + 1]) && isDigit(text[last + 2]);
+        const int cents = hasCents ? twoDigits(text, last + 1) : 0;
+        const std::size_t end = hasCents ? last + 3 : last;
+        if (dollars == "0" && cents > 0) return Reading{end, std::to_string(cents) + (cents == 1 ? " cent" : " cents")};
+        std::string words(dollars);
+        words += dollars == "1" ? " dollar" : " dollars";
         // "20 dollars 7" would be heard as 20.70.
         if (cents > 0) words += " " + std::to_string(cents) + (cents < 10 ? " cents" : "");
-        return words;
+        return Reading{end, words};
     });
 }
 
 // Champion records keep the date as "12-25-26"; two-digit years from 69 on
 // are of the 1900s, as POSIX reads them.
 std::string datesInWords(const std::string& line) {
-    static const std::regex date(R"(\b(\d\d)-(\d\d)-(\d\d)\b)");
     static constexpr std::array<const char*, 12> months{"January",   "February", "March",    "April",
                                                         "May",       "June",     "July",     "August",
                                                         "September", "October",  "November", "December"};
-    return replacedEach(line, date, [](const std::smatch& m) {
-        const int month = std::stoi(m[1].str()), day = std::stoi(m[2].str()), year = std::stoi(m[3].str());
-        if (month < 1 || month > 12 || day < 1 || day > 31) return m.str();
-        return std::string(months[static_cast<std::size_t>(month - 1)]) + " " + std::to_string(day) + ", " +
-               std::to_string(year + (year >= 69 ? 1900 : 2000));
+    return readEach(line, [](std::string_view text, std::size_t at) -> std::optional<Reading> {
+        // A date stands alone: no letter, digit or underscore touches it.
+        const auto wordChar = [](char ch) { return isLetter(ch) || isDigit(ch) || ch == '_'; };
+        if (at + 8 > text.size() || (at > 0 && wordChar(text[at - 1])) ||
+            (at + 8 < text.size() && wordChar(text[at + 8]))) {
+            return std::nullopt;
+        }
+        for (std::size_t k = 0; k < 8; ++k) {
+            if (k % 3 == 2 ? text[at + k] != '-' : !isDigit(text[at + k])) return std::nullopt;
+        }
+        const int month = twoDigits(text, at), day = twoDigits(text, at + 3), year = twoDigits(text, at + 6);
+        if (month < 1 || month > 12 || day < 1 || day > 31) return Reading{at + 8, std::string(text.substr(at, 8))};
+        return Reading{at + 8, std::string(months[static_cast<std::size_t>(month - 1)]) + " " + std::to_string(day) +
+                                   ", " + std::to_string(year + (year >= 69 ? 1900 : 2000))};
     });
 }
 
 // The distances are counted in eighths of a mile: "7/8  mile" is "seven
 // eighths of a mile", "1 and 1/8  mile" "one and one eighth miles".
 std::string fractionsInWords(const std::string& line) {
-    static const std::regex eighths(R"((?:([1-9]) and )?([1-7])/8( +mile)?)");
     static constexpr std::array<const char*, 9> numbers{"one", "two",   "three", "four", "five",
                                                         "six", "seven", "eight", "nine"};
-    return replacedEach(line, eighths, [](const std::smatch& m) {
-        const int count = std::stoi(m[2].str());
+    return readEach(line, [](std::string_view text, std::size_t at) -> std::optional<Reading> {
+        const auto eighthsAt = [&](std::size_t k) {
+            return k + 2 < text.size() && text[k] >= '1' && text[k] <= '7' && text[k + 1] == '/' && text[k + 2] == '8';
+        };
+        const bool whole = text[at] >= '1' && text[at] <= '9' && text.substr(at + 1, 5) == " and " && eighthsAt(at + 6);
+        const std::size_t fraction = whole ? at + 6 : at;
+        if (!eighthsAt(fraction)) return std::nullopt;
+        std::size_t end = fraction + 3;
+        const std::size_t unit = spacesEnd(text, end);
+        const bool mile = unit > end && text.substr(unit, 4) == "mile";
+        if (mile) end = unit + 4;
+        const int count = text[fraction] - '0';
         std::string words =
             std::string(numbers[static_cast<std::size_t>(count - 1)]) + (count == 1 ? " eighth" : " eighths");
-        const bool mile = m[3].matched;
-        if (m[1].matched) {
-            words = numbers[static_cast<std::size_t>(std::stoi(m[1].str()) - 1)] + (" and " + words);
-            return mile ? words + " miles" : words;
+        if (whole) {
+            words = numbers[static_cast<std::size_t>(text[at] - '1')] + (" and " + words);
+            return Reading{end, mile ? words + " miles" : words};
         }
-        return mile ? words + " of a mile" : words;
+        return Reading{end, mile ? words + " of a mile" : words};
     });
 }
 
@@ -204,10 +300,15 @@ std::map<char, std::string> choiceMeanings(std::string_view question, std::strin
     if (question.find("(y/n)") != std::string_view::npos) meanings = {{'y', "yes"}, {'n', "no"}};
     // The colour adapters and the Hercules monochrome one.
     if (question.find("(c or h)") != std::string_view::npos) meanings = {{'c', "colour"}, {'h', "hercules"}};
-    static const std::regex choice(R"(\(([a-zA-Z])\)([a-zA-Z]+))");
-    const std::string rows(screenRows);
-    for (std::sregex_iterator each(rows.begin(), rows.end(), choice), end; each != end; ++each) {
-        meanings.try_emplace((*each)[1].str()[0], (*each)[1].str() + (*each)[2].str());
+    for (std::size_t at = 0; at < screenRows.size();) {
+        const std::optional<std::size_t> end = choiceEnd(screenRows, at);
+        if (!end) {
+            ++at;
+            continue;
+        }
+        meanings.try_emplace(screenRows[at + 1],
+                             screenRows[at + 1] + std::string(screenRows.substr(at + 3, *end - at - 3)));
+        at = *end;
     }
     return meanings;
 }

@@ -39,6 +39,27 @@ TEST(SpokenText, TheScreensSymbolsInWords) {
     for (const Case& c : cases) EXPECT_EQ(spokenText(c.shown), c.spoken) << c.shown;
 }
 
+// Each form reads only what is wholly its own and leaves the rest as shown.
+TEST(SpokenText, AFormCutShortStaysAsShown) {
+    struct Case {
+        const char* shown;
+        const char* spoken;
+    };
+    const Case cases[] = {
+        {"(p)rint / (v)iew /x", "p for print, v for view /x"},
+        {"(p)rint /", "print /"},
+        {"(a)b/(c)d / (e)f", "a for ab, c for cd, e for ef"},
+        {"$1.234 $ 007 $0.00 $0", "1 dollar 234 7 dollars 0 dollars 0 dollars"},
+        {"a01-01-00 01-01-00_ 01-01-00-12-31-99", "a01-01-00 01-01-00_ January 1, 2000-December 31, 1999"},
+        {"12/8 9 and 8/8 2 and 3/8miles 1/8 mile",
+         "1two eighths 9 and 8/8 two and three eighthsmiles one eighth of a mile"},
+        {"(a/b) (ab) (a)=x ( 3-4) (3 - ) (x)", "a or b (ab) a for x (3 to 4) (3 - ) x"},
+        // More dollars than a long holds are still said, digit for digit.
+        {"$99999999999999999999999.50", "99999999999999999999999 dollars 50"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(spokenText(c.shown), c.spoken) << c.shown;
+}
+
 TEST(SpokenText, AChoiceKeyMeansItsWordOnTheScreenOrItsAnswer) {
     using Meanings = std::map<char, std::string>;
     EXPECT_EQ(choiceMeanings("  DO YOU WANT IT ?  (y/n)", ""), (Meanings{{'y', "yes"}, {'n', "no"}}));
