@@ -31,7 +31,7 @@ command -v npm >/dev/null || browser_packages+=(npm)
 # dpkg-dev to unpack SDL2's Debian source, NSIS for the installer, and Wine
 # with a virtual display to test it all here.
 windows_packages=(cmake ninja-build console-setup-linux g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    dpkg-dev googletest nsis wine wine64 xvfb x11-utils imagemagick)
+    dpkg-dev googletest nsis wine wine64 xvfb x11-utils xdotool imagemagick)
 
 groups=$(compgen -A arrayvar | sed -n 's/_packages$//p' | tr '\n' ' ')
 if [ $# -eq 0 ]; then

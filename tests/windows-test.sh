@@ -157,11 +157,27 @@ printf 'nc' >"$work/replay/keys"
 status=0
 (cd "$work/replay" && wine "$work/hoofbeat-sim.exe" --keys keys --journal journal.hbj --no-trace) || status=$?
 [ "$status" = 3 ] || fail "hoofbeat-sim.exe ended a journal's run with status $status, not 3"
+(cd "$work/replay" && exec timeout 120 wine "C:\\Program Files\\HOOFBEAT\\bin\\hoofbeat.exe" --replay journal.hbj) \
+    >"$work/replay.log" 2>&1 &
+replay_pid=$!
+# An unfinished game's replay ends where its journal does, says why in a
+# message box as well, and ends with status 3 once the box is answered.
+for _ in $(seq 600); do
+    grep -q "the replay stops here" "$work/replay.log" && break
+    kill -0 "$replay_pid" 2>/dev/null || break
+    sleep 0.1
+done
+for _ in $(seq 50); do
+    kill -0 "$replay_pid" 2>/dev/null || break
+    for box in $(xdotool search --name '^HOOFBEAT$' 2>/dev/null); do
+        xdotool windowfocus "$box" key Return 2>/dev/null || true
+    done
+    sleep 0.2
+done
 status=0
-(cd "$work/replay" && timeout 120 wine "C:\\Program Files\\HOOFBEAT\\bin\\hoofbeat.exe" --replay journal.hbj) \
-    >"$work/replay.log" 2>&1 || status=$?
-# An unfinished game's replay ends where its journal does, with status 3.
+wait "$replay_pid" || status=$?
 [ "$status" = 3 ] || { cat "$work/replay.log"; fail "the replay ended with status $status, not 3"; }
+grep -q "the replay stops here" "$work/replay.log" || fail "the replay did not say why it stopped"
 echo "  replayed to the journal's end"
 wineserver -w
 
