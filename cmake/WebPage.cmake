@@ -10,9 +10,20 @@ set(HOOFBEAT_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 add_executable(hoofbeat apps/hoofbeat_web.cpp)
 target_link_libraries(hoofbeat PRIVATE hoofbeat_game hoofbeat_web)
 set_target_properties(hoofbeat PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${HOOFBEAT_SITE_DIR}")
+# The streams library never calls back into the game, so none of it can be
+# on the stack when the game waits; Asyncify would otherwise instrument all
+# of it for its indirect calls (a seventh of the page's size).
+set(streams_never_wait
+    basic_ostream basic_istream basic_iostream basic_streambuf basic_stringbuf basic_filebuf basic_ios ios_base
+    locale num_get num_put time_get time_put money_get money_put ctype codecvt basic_ostringstream
+    basic_istringstream basic_stringstream basic_ofstream basic_ifstream __put_character_sequence __num_get
+    __num_put __money_get __money_put __time_get)
+list(TRANSFORM streams_never_wait REPLACE "(.+)" "\"std::__2::\\1*\"")
+list(JOIN streams_never_wait "," streams_never_wait)
 target_link_options(hoofbeat PRIVATE
     -sASYNCIFY
     -sASYNCIFY_STACK_SIZE=65536
+    "-sASYNCIFY_REMOVE=[${streams_never_wait}]"
     -sALLOW_MEMORY_GROWTH
     # The smaller allocator: the game allocates little, and the page is downloaded.
     -sMALLOC=emmalloc
