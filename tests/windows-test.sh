@@ -24,6 +24,9 @@ work=$(mktemp -d "$out/test-XXXXXX")
 xvfb_pid=""
 game_pid=""
 export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+# Wine keeps Windows file names in the Unix locale's character set, and the
+# tests use names beyond ASCII: a locale without UTF-8 (POSIX, say) cannot hold them.
+export LC_ALL=C.UTF-8
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
     wineserver -k 2>/dev/null || true
