@@ -14,6 +14,13 @@ root=$PWD
 out=$root/build/windows
 mkdir -p "$out"
 export WINEPREFIX=$out/wine-build WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The build runs its own tools under Wine, several at once: one Wine server
+# is kept for the whole build and the prefix made before, so that they do
+# not race to make them.
+mkdir -p "$WINEPREFIX"
+wineserver -p || true
+trap 'wineserver -k 2>/dev/null || true' EXIT
+[ -d "$WINEPREFIX/drive_c" ] || wineboot --init >/dev/null 2>&1
 toolchain=$root/cmake/WindowsToolchain.cmake
 
 # SDL2's source, fetched through an apt configuration of its own: the
