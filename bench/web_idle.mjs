@@ -1,6 +1,7 @@
 // The page's cost at rest: the CPU time used by headless Chromium while the
 // game waits at a question, against the same browser showing a blank page,
-// both measured side by side over the same seconds. A browser's time is its
+// both measured side by side over the same seconds; at a typed answer once
+// its cursor has stopped blinking, and again during the blink. A browser's time is its
 // process and all the processes under it (renderer, GPU, audio, ...), from
 // /proc. Also the layout shift of the page's load, in a desktop window and on
 // a phone, as Chromium counts it.
@@ -81,23 +82,41 @@ try {
 
     // The game at its first question, a single key; and at a line entry, with its cursor.
     await playToWait(await open(), server.url);
-    await playToWait(await open(), server.url, 'nc  ');
+    const line = await playToWait(await open(), server.url, 'nc  ');
     await new Promise((resolve) => setTimeout(resolve, 2000));  // the last notes end, the output rests
+    await waitFor(line, () => !window.hoofbeat.cursorBlinks, 'the cursor to rest');
 
     const pids = browsers.map((browser) => browser.process().pid);
-    const shares = browsers.map(() => []);
-    for (let round = 0; round < rounds; ++round) {
-        const before = pids.map(treeTicks);
-        await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-        const after = pids.map(treeTicks);
-        pids.forEach((_, i) => shares[i].push((after[i] - before[i]) / ticksPerSecond / seconds));
-    }
-    const [blankShare, keyShare, lineShare] = shares.map(median);
+    // Each browser's share of a core over the same seconds, once after each `before()`.
+    const measure = async (count, length, before = async () => {}) => {
+        const shares = browsers.map(() => []);
+        for (let round = 0; round < count; ++round) {
+            await before();
+            const start = pids.map(treeTicks);
+            await new Promise((resolve) => setTimeout(resolve, length * 1000));
+            const end = pids.map(treeTicks);
+            pids.forEach((_, i) => shares[i].push((end[i] - start[i]) / ticksPerSecond / length));
+        }
+        return shares.map(median);
+    };
     const percent = (share) => `${(share * 100).toFixed(2)} % of a core`;
+    const times = (share, blankShare) => `${(share / blankShare).toFixed(2)} times the blank page`;
+
+    const [blankShare, keyShare, lineShare] = await measure(rounds, seconds);
     console.log(`at rest, median of ${rounds} rounds of ${seconds} s, side by side:`);
     console.log(`  blank page:                    ${percent(blankShare)}`);
-    console.log(`  the game at a one-key question: ${percent(keyShare)} (${(keyShare / blankShare).toFixed(2)} times the blank page)`);
-    console.log(`  the game at a line entry:       ${percent(lineShare)} (${(lineShare / blankShare).toFixed(2)} times the blank page)`);
+    console.log(`  the game at a one-key question: ${percent(keyShare)} (${times(keyShare, blankShare)})`);
+    console.log(`  the game at a line entry:       ${percent(lineShare)} (${times(lineShare, blankShare)})`);
+
+    // A digit typed and taken back: the cursor blinks again for its first seconds.
+    const blinkSeconds = 4;
+    const [, , blinkShare] = await measure(rounds, blinkSeconds, async () => {
+        await line.keyboard.type('1');
+        await line.keyboard.press('Backspace');
+        await waitFor(line, () => window.hoofbeat.cursorBlinks && window.hoofbeat.waiting, 'the blink');
+    });
+    console.log(`while the cursor blinks, median of ${rounds} rounds of ${blinkSeconds} s:`);
+    console.log(`  the game at a line entry:       ${percent(blinkShare)} (${times(blinkShare, blankShare)} at rest)`);
 
     const desktop = await loadShift(blank, server.url, {width: 1280, height: 800});
     const phone = await loadShift(blank, server.url,

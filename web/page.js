@@ -13,6 +13,11 @@
     // Largest sizes, and the record each is made of.
     const dataFiles = {'horses.dat': [200 * 32, 32], 'players.dat': [13 * 40, 40]};
     const cursorBlinkMs = 1000 * 16 / 60;  // a colour adapter's cursor: 16 frames lit, 16 dark
+    // After this long without a key or a new screen the cursor stays lit, as
+    // desktop text fields do: blinking past five seconds distracts (WCAG
+    // 2.2.2), and each blink costs the browser a whole frame.
+    const cursorBlinksForMs = 5000;
+    const steadyCursor = matchMedia('(prefers-reduced-motion: reduce)');
     const speakerLevel = 0.15;  // of full scale; the square wave is loud
     const rampSeconds = 0.002;  // each note fades in and out, so no boundary clicks
     const audioStartTimeoutMs = 500;
@@ -41,7 +46,8 @@
     let ink = '#aaaaaa';
     let cursor = null;  // {x, y, width, height} in picture pixels, while a line is typed
     let cursorLit = true;
-    let blinking = null;  // the cursor's timer, while there is a cursor
+    let blinking = null;  // the cursor's timer, while it blinks
+    let blinkEnds = 0;  // performance.now() at which it stops blinking
 
     let state = 'loading';
     let audio = null;
@@ -69,6 +75,7 @@
         mode: 'text',
         waiting: false,  // the game waits for a key and none is typed
         lineEntry: false,  // what it waits for is a typed line
+        cursorBlinks: false,  // the cursor's blink timer runs
         keysTyped: 0,
         transcript: '',  // all the game has told the live region
         notes: [],  // [hz, start, end] on the audio context's clock, as the game placed them
@@ -136,20 +143,35 @@
         }
     }
 
+    function stopBlinking() {
+        clearInterval(blinking);
+        blinking = null;
+        hooks.cursorBlinks = false;
+        cursorLit = true;
+    }
+
     function blink() {
-        cursorLit = !cursorLit;
+        if (performance.now() >= blinkEnds) {
+            stopBlinking();
+        } else {
+            cursorLit = !cursorLit;
+        }
         draw();
     }
 
-    // The cursor's timer runs only while there is a cursor to blink.
+    // The cursor's timer runs only while there is a cursor to blink, and
+    // each new screen (a key's echo among them) blinks it again for a while.
     function setCursor(rect) {
         cursor = rect;
-        if (cursor && !blinking) {
+        if (!cursor || steadyCursor.matches) {
+            if (blinking) stopBlinking();
+            return;
+        }
+        blinkEnds = performance.now() + cursorBlinksForMs;
+        if (!blinking) {
             cursorLit = true;
             blinking = setInterval(blink, cursorBlinkMs);
-        } else if (!cursor && blinking) {
-            clearInterval(blinking);
-            blinking = null;
+            hooks.cursorBlinks = true;
         }
     }
 

@@ -193,6 +193,35 @@ async function playOnPhone(browser, url, pageErrors) {
 
 // Two tabs of one browser share the game's files: the second says the game
 // is open in the first, and takes over once the first has closed.
+// At a typed answer the cursor blinks for some seconds after the last key or
+// screen, then rests lit with no timer running; a key makes it blink again.
+async function cursorBlink(browser, url) {
+    const context = await browser.createBrowserContext();
+    try {
+        const page = await context.newPage();
+        await page.goto(url);
+        await waitFor(page, () => window.hoofbeat.state === 'gate', 'the start gate');
+        await page.click('#gate');
+        const toLine = 'yc  ';  // up to the number of races, a typed answer
+        await typeKeys(page, toLine);
+        const waitTyped = (typed) => waitFor(page, (count) => window.hoofbeat.keysTyped === count && window.hoofbeat.waiting,
+                                             `the wait after ${typed} keys`, typed);
+        await waitTyped(toLine.length);
+        const blinks = () => page.evaluate(() => window.hoofbeat.cursorBlinks);
+        const atFirst = await blinks();
+        const rested = await waitFor(page, () => !window.hoofbeat.cursorBlinks, 'the cursor to rest', undefined, 10000)
+            .then(() => true, () => false);
+        await typeKeys(page, '1');
+        await waitTyped(toLine.length + 1);
+        const afterKey = await blinks();
+        check('the cursor blinks after a key, then rests lit without a timer', () => {
+            assert.deepEqual({atFirst, rested, afterKey}, {atFirst: true, rested: true, afterKey: true});
+        });
+    } finally {
+        await context.close();
+    }
+}
+
 async function twoTabs(browser, url) {
     const context = await browser.createBrowserContext();
     try {
@@ -468,6 +497,7 @@ try {
 
     await playOnPhone(browser, url, pageErrors);
     await twoTabs(browser, url);
+    await cursorBlink(browser, url);
 
     check('the page raised no errors', () => assert.deepEqual(pageErrors, []));
 
