@@ -3,7 +3,8 @@
 // that the page ends on the same screen, that every note of the speaker
 // reached WebAudio, that its live region reads the same transcript, and that
 // the game's files are the same and survive a reload. Then the same card on
-// a phone, by touch alone; the start gate over an unfinished game; two tabs.
+// a phone, by touch alone; the start gate over an unfinished game; two tabs;
+// the cursor's blink; a new version of the site replacing the one kept.
 //
 //   node play_test.mjs SITE_DIR HOOFBEAT_SIM
 import assert from 'node:assert/strict';
@@ -516,6 +517,35 @@ try {
     } finally {
         brokenServer.close();
         fs.rmSync(broken, {recursive: true, force: true});
+    }
+
+    // A new version of the site, put up while the page is open: the page offers
+    // it, and its Reload brings it in and drops the old version's files.
+    const updated = fs.mkdtempSync(path.join(os.tmpdir(), 'hoofbeat-web-site-'));
+    const updatedServer = await serve(updated);
+    const context = await browser.createBrowserContext();
+    try {
+        fs.cpSync(siteDir, updated, {recursive: true});
+        const open = await context.newPage();
+        await open.goto(updatedServer.url);
+        await waitFor(open, () => navigator.serviceWorker.controller !== null, 'the service worker to take the page');
+        const worker = path.join(updated, 'sw.js');
+        fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const version = '[^']*'/, "const version = 'next'"));
+        const index = path.join(updated, 'index.html');
+        fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>', '<meta name="site" content="next">\n<title>'));
+        await open.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
+        await waitFor(open, () => !document.getElementById('update').hidden, 'the new version to be offered');
+        await open.click('#reload');
+        await waitFor(open, () => document.querySelector('meta[name=site]') !== null && window.hoofbeat.state === 'gate',
+                      'the new version\'s gate');
+        const kept = await open.evaluate(() => caches.keys());
+        check('a new version of the page is offered, and its Reload takes it and drops the old files', () => {
+            assert.deepEqual(kept, ['hoofbeat-next']);
+        });
+    } finally {
+        await context.close();
+        updatedServer.close();
+        fs.rmSync(updated, {recursive: true, force: true});
     }
 
     // Where the game cannot run at all, the page says why and what to do.
