@@ -14,7 +14,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 
-import {axeViolations, openBrowser, serve, tap, typeKeys, waitFor} from './page_driver.mjs';
+import {axeViolations, openBrowser, playToWait, serve, tap, typeKeys, waitFor} from './page_driver.mjs';
 
 if (process.argv.length !== 4) {
     console.error('usage: node play_test.mjs SITE_DIR HOOFBEAT_SIM');
@@ -192,28 +192,20 @@ async function playOnPhone(browser, url, pageErrors) {
     }
 }
 
-// Two tabs of one browser share the game's files: the second says the game
-// is open in the first, and takes over once the first has closed.
 // At a typed answer the cursor blinks for some seconds after the last key or
 // screen, then rests lit with no timer running; a key makes it blink again.
 async function cursorBlink(browser, url) {
     const context = await browser.createBrowserContext();
     try {
-        const page = await context.newPage();
-        await page.goto(url);
-        await waitFor(page, () => window.hoofbeat.state === 'gate', 'the start gate');
-        await page.click('#gate');
         const toLine = 'yc  ';  // up to the number of races, a typed answer
-        await typeKeys(page, toLine);
-        const waitTyped = (typed) => waitFor(page, (count) => window.hoofbeat.keysTyped === count && window.hoofbeat.waiting,
-                                             `the wait after ${typed} keys`, typed);
-        await waitTyped(toLine.length);
+        const page = await playToWait(context, url, toLine);
         const blinks = () => page.evaluate(() => window.hoofbeat.cursorBlinks);
         const atFirst = await blinks();
         const rested = await waitFor(page, () => !window.hoofbeat.cursorBlinks, 'the cursor to rest', undefined, 10000)
             .then(() => true, () => false);
         await typeKeys(page, '1');
-        await waitTyped(toLine.length + 1);
+        await waitFor(page, (typed) => window.hoofbeat.keysTyped === typed && window.hoofbeat.waiting,
+                      'the echo of a digit', toLine.length + 1);
         const afterKey = await blinks();
         check('the cursor blinks after a key, then rests lit without a timer', () => {
             assert.deepEqual({atFirst, rested, afterKey}, {atFirst: true, rested: true, afterKey: true});
@@ -223,6 +215,8 @@ async function cursorBlink(browser, url) {
     }
 }
 
+// Two tabs of one browser share the game's files: the second says the game
+// is open in the first, and takes over once the first has closed.
 async function twoTabs(browser, url) {
     const context = await browser.createBrowserContext();
     try {
