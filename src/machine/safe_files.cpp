@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
 #include "machine/temp_names.h"
 
@@ -34,15 +33,6 @@ std::string folderOf(const std::string& path) {
 
 std::string nameOf(const std::string& path) { return path.substr(folderOf(path).size()); }
 
-// A new, empty temporary file in folder, made exclusively (O_EXCL never
-// follows a link), readable and writable by its owner only.
-FileHandle makeTempFile(const std::string& folder, std::string& path) {
-    std::string pattern = folder + std::string(tempPrefix) + std::string(tempLetters, 'X') + std::string(tempSuffix);
-    const int fd = mkostemps(pattern.data(), static_cast<int>(tempSuffix.size()), O_CLOEXEC);
-    path = pattern;
-    return FileHandle(fd);
-}
-
 // The mode a file made with the usual open() would get.
 mode_t usualNewFileMode() {
     const mode_t mask = ::umask(0);
@@ -61,6 +51,16 @@ bool syncFolder(const std::string& folder) {
 }
 
 }  // namespace
+
+// O_EXCL never follows a link; mkostemps makes the file for its owner only.
+FileHandle makeTempFile(const std::string& folder, std::string& path) {
+    std::string pattern = folder + std::string(tempPrefix) + std::string(tempLetters, 'X') + std::string(tempSuffix);
+    const int fd = mkostemps(pattern.data(), static_cast<int>(tempSuffix.size()), O_CLOEXEC);
+    path = pattern;
+    return FileHandle(fd);
+}
+
+bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 bool FileHandle::close() {
     if (fd_ < 0) return true;
@@ -174,7 +174,7 @@ std::string replaceFileWhole(const std::string& path, std::span<const unsigned c
     const auto failed = [&](std::string_view what) {
         std::string reason = std::string(what) + " " + nameOf(tempPath) + ": " + systemReason();
         temp.close();
-        ::unlink(tempPath.c_str());
+        removeFile(tempPath);
         return reason;
     };
     if (!writeAt(temp.fd(), bytes, 0)) return failed("cannot write");
@@ -188,22 +188,11 @@ std::string replaceFileWhole(const std::string& path, std::span<const unsigned c
     if (!temp.close()) return failed("cannot close");
     if (::rename(tempPath.c_str(), target.c_str()) != 0) {
         std::string reason = "cannot replace it: " + systemReason();
-        ::unlink(tempPath.c_str());
+        removeFile(tempPath);
         return reason;
     }
     if (!syncFolder(folder)) return "cannot sync the folder: " + systemReason();
     return {};
-}
-
-std::string checkFolderWritable(const std::string& folder, std::size_t room) {
-    std::string tempPath;
-    FileHandle temp = makeTempFile(folder, tempPath);
-    if (!temp.isOpen()) return systemReason();
-    const std::vector<unsigned char> bytes(room, 0);
-    std::string reason = writeAt(temp.fd(), bytes, 0) ? std::string() : systemReason();
-    temp.close();
-    if (::unlink(tempPath.c_str()) != 0 && reason.empty()) reason = systemReason();
-    return reason;
 }
 
 std::string notReplaceableReason(const std::string& path) {

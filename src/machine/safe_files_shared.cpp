@@ -1,4 +1,6 @@
 // What the POSIX and Windows forms of safe_files share.
+#include <vector>
+
 #include "machine/safe_files.h"
 #include "machine/temp_names.h"
 
@@ -28,6 +30,17 @@ bool isTempName(std::string_view name) {
         if (!letterOrDigit) return false;
     }
     return true;
+}
+
+std::string checkFolderWritable(const std::string& folder, std::size_t room) {
+    std::string tempPath;
+    FileHandle temp = makeTempFile(folder, tempPath);
+    if (!temp.isOpen()) return systemReason();
+    const std::vector<unsigned char> bytes(room, 0);
+    std::string reason = writeAt(temp.fd(), bytes, 0) ? std::string() : systemReason();
+    temp.close();
+    if (!removeFile(tempPath) && reason.empty()) reason = systemReason();
+    return reason;
 }
 
 }  // namespace hoofbeat

@@ -12,7 +12,6 @@
 #include <random>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
 #include "machine/safe_files.h"
 #include "machine/temp_names.h"
@@ -86,8 +85,9 @@ HANDLE createExclusively(const std::string& path) {
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// A new, empty temporary file in folder, made exclusively: CREATE_NEW
-// never opens a file or link that stands there.
+}  // namespace
+
+// CREATE_NEW never opens a file or link that stands there.
 FileHandle makeTempFile(const std::string& folder, std::string& path) {
     std::random_device seed;
     std::mt19937 random(seed() ^ GetCurrentProcessId() ^ GetTickCount());
@@ -102,7 +102,7 @@ FileHandle makeTempFile(const std::string& folder, std::string& path) {
     return FileHandle();
 }
 
-}  // namespace
+bool removeFile(const std::string& path) { return ::_wunlink(wide(path).c_str()) == 0; }
 
 bool FileHandle::close() {
     if (fd_ < 0) return true;
@@ -197,7 +197,7 @@ std::string replaceFileWhole(const std::string& path, std::span<const unsigned c
     const auto failed = [&](std::string_view what) {
         std::string reason = std::string(what) + " " + nameOf(tempPath) + ": " + systemReason();
         temp.close();
-        ::_wunlink(wide(tempPath).c_str());
+        removeFile(tempPath);
         return reason;
     };
     if (!writeAt(temp.fd(), bytes, 0)) return failed("cannot write");
@@ -207,21 +207,10 @@ std::string replaceFileWhole(const std::string& path, std::span<const unsigned c
     if (!MoveFileExW(wide(tempPath).c_str(), wide(target).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         std::string reason = "cannot replace it: " + windowsReason(GetLastError());
-        ::_wunlink(wide(tempPath).c_str());
+        removeFile(tempPath);
         return reason;
     }
     return {};
-}
-
-std::string checkFolderWritable(const std::string& folder, std::size_t room) {
-    std::string tempPath;
-    FileHandle temp = makeTempFile(folder, tempPath);
-    if (!temp.isOpen()) return systemReason();
-    const std::vector<unsigned char> bytes(room, 0);
-    std::string reason = writeAt(temp.fd(), bytes, 0) ? std::string() : systemReason();
-    temp.close();
-    if (::_wunlink(wide(tempPath).c_str()) != 0 && reason.empty()) reason = systemReason();
-    return reason;
 }
 
 std::string notReplaceableReason(const std::string& path) {
