@@ -75,7 +75,12 @@
         mode: 'text',
         waiting: false,  // the game waits for a key and none is typed
         lineEntry: false,  // what it waits for is a typed line
-        cursorBlinks: false,  // the cursor's blink timer runs
+        get cursorBlinks() {  // the cursor's blink timer runs
+            return blinking !== null;
+        },
+        get cursorLit() {  // a cursor shows, lit at this moment
+            return cursor !== null && cursorLit;
+        },
         keysTyped: 0,
         transcript: '',  // all the game has told the live region
         notes: [],  // [hz, start, end] on the audio context's clock, as the game placed them
@@ -146,7 +151,6 @@
     function stopBlinking() {
         clearInterval(blinking);
         blinking = null;
-        hooks.cursorBlinks = false;
         cursorLit = true;
     }
 
@@ -171,7 +175,6 @@
         if (!blinking) {
             cursorLit = true;
             blinking = setInterval(blink, cursorBlinkMs);
-            hooks.cursorBlinks = true;
         }
     }
 

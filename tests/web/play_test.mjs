@@ -202,7 +202,7 @@ async function cursorBlink(browser, url) {
         const blinks = () => page.evaluate(() => window.hoofbeat.cursorBlinks);
         const atFirst = await blinks();
         const rested = await waitFor(page, () => !window.hoofbeat.cursorBlinks, 'the cursor to rest', undefined, 10000)
-            .then(() => true, () => false);
+            .then(() => page.evaluate(() => window.hoofbeat.cursorLit), () => false);
         await typeKeys(page, '1');
         await waitFor(page, (typed) => window.hoofbeat.keysTyped === typed && window.hoofbeat.waiting,
                       'the echo of a digit', toLine.length + 1);
