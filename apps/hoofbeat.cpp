@@ -8,11 +8,11 @@
 
 #include "backends/sdl/sdl_backend.h"
 #include "backends/sdl/start_dialog.h"
-#include "core/game.h"
-#include "graphics/graphics.h"
-#include "host/game_folder.h"
-#include "host/game_journal.h"
-#include "host/start_options.h"
+#include "game/core/game.h"
+#include "game/graphics/graphics.h"
+#include "host/files/game_folder.h"
+#include "host/journal/game_journal.h"
+#include "host/start/start_options.h"
 
 namespace {
 

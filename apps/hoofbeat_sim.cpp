@@ -11,15 +11,15 @@
 #include <string>
 
 #include "backends/virtual/virtual_backend.h"
-#include "core/game.h"
-#include "host/data_files.h"
-#include "host/folder_lock.h"
-#include "host/journal.h"
-#include "host/journal_file.h"
-#include "host/journalling_backend.h"
-#include "host/resuming_backend.h"
-#include "host/start_options.h"
-#include "host/transcript.h"
+#include "game/core/game.h"
+#include "host/files/folder_lock.h"
+#include "host/journal/data_files.h"
+#include "host/journal/journal.h"
+#include "host/journal/journal_file.h"
+#include "host/journal/journalling_backend.h"
+#include "host/journal/resuming_backend.h"
+#include "host/listening/transcript.h"
+#include "host/start/start_options.h"
 #include "machine/safe_files.h"
 
 namespace {

@@ -15,11 +15,11 @@
 #include "backends/term/start_question.h"
 #include "backends/term/term_backend.h"
 #include "backends/term/terminal.h"
-#include "core/game.h"
-#include "host/game_folder.h"
-#include "host/game_journal.h"
-#include "host/start_options.h"
-#include "host/transcript.h"
+#include "game/core/game.h"
+#include "host/files/game_folder.h"
+#include "host/journal/game_journal.h"
+#include "host/listening/transcript.h"
+#include "host/start/start_options.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "backends/web/page_transcript.h"
 #include "backends/web/web_backend.h"
-#include "core/game.h"
-#include "host/game_journal.h"
-#include "host/transcript.h"
+#include "game/core/game.h"
+#include "host/journal/game_journal.h"
+#include "host/listening/transcript.h"
 
 int main(int argc, char** argv) {
     using namespace hoofbeat;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/game.h"
 #include "backends/virtual/virtual_backend.h"
+#include "game/core/game.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 #
 #   hoofbeat_layer_rule(TARGET FORBIDDEN folder...)
 #
-# checks every source and header of TARGET's folders before TARGET builds.
+# checks every source and header of TARGET's folders, and of the folders
+# below them, before TARGET builds.
 # The folders are paths under src/, as they stand in an #include.
 
 # Script mode, run by the build rule below.
@@ -27,12 +28,14 @@ function(hoofbeat_layer_rule TARGET)
     cmake_parse_arguments(PARSE_ARGV 1 rule "" "" "FOLDERS;FORBIDDEN")
     set(files "")
     foreach(folder IN LISTS rule_FOLDERS)
-        file(GLOB found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${folder}/*.h"
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${folder}/*.h"
              "${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp")
         list(APPEND files ${found})
     endforeach()
     list(JOIN files "|" file_arg)
     list(JOIN rule_FORBIDDEN "|" forbidden_arg)
+    # The layer rule's own test checks each layer against its real list.
+    set_property(GLOBAL PROPERTY hoofbeat_forbidden_${TARGET} "${forbidden_arg}")
     file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/layer-rules")
     set(stamp "${CMAKE_CURRENT_BINARY_DIR}/layer-rules/${TARGET}.stamp")
     add_custom_command(

@@ -18,7 +18,8 @@ foreach(size IN LISTS icon_sizes)
                        COMMENT "Drawing the ${size}x${size} icon")
     list(APPEND icon_files icons/${size}/hoofbeat.png)
 endforeach()
-add_custom_command(OUTPUT icons/hoofbeat.svg COMMAND make_icon icons/hoofbeat.svg DEPENDS make_icon
+add_custom_command(OUTPUT icons/hoofbeat.svg COMMAND ${CMAKE_COMMAND} -E make_directory icons
+                   COMMAND make_icon icons/hoofbeat.svg DEPENDS make_icon
                    COMMENT "Drawing the scalable icon")
 add_executable(make_icon tools/make_icon.cpp)
 target_link_libraries(make_icon PRIVATE hoofbeat_game)

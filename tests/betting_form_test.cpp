@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/screen.h"
+#include "game/ui/screen.h"
 #include "virtual_game.h"
 
 namespace hoofbeat::test {

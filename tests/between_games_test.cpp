@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "host/folder_lock.h"
+#include "host/files/folder_lock.h"
 #include "virtual_game.h"
 
 namespace hoofbeat::test {

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "ui/numbers.h"
+#include "game/ui/numbers.h"
 #include "virtual_game.h"
 
 namespace hoofbeat::test {

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "host/journal.h"
+#include "host/journal/journal.h"
 #include "virtual_game.h"
 
 namespace hoofbeat::test {

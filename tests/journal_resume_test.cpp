@@ -14,7 +14,7 @@
 #include <random>
 #include <thread>
 
-#include "host/journal.h"
+#include "host/journal/journal.h"
 #include "virtual_game.h"
 
 namespace hoofbeat::test {

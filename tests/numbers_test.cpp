@@ -1,4 +1,4 @@
-#include "ui/numbers.h"
+#include "game/ui/numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "game/ui/screen.h"
 #include "machine/keyboard_buffer.h"
 #include "machine/text_screen.h"
-#include "ui/screen.h"
 #include "virtual_game.h"
 
 namespace hoofbeat::test {

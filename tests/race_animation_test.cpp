@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/game.h"
-#include "json.h"
 #include "backends/virtual/virtual_backend.h"
+#include "game/core/game.h"
+#include "json.h"
 #include "virtual_game.h"
 
 namespace hoofbeat {

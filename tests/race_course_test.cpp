@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/game.h"
+#include "game/core/game.h"
 #include "virtual_game.h"
 
 namespace hoofbeat {

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "core/game.h"
+#include "game/core/game.h"
 #include "virtual_game.h"
 
 namespace hoofbeat {

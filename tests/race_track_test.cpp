@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/game.h"
-#include "ui/screen.h"
+#include "game/core/game.h"
+#include "game/ui/screen.h"
 #include "virtual_game.h"
 
 namespace hoofbeat {

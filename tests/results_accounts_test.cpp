@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/screen.h"
+#include "game/ui/screen.h"
 #include "virtual_game.h"
 
 namespace hoofbeat::test {

@@ -1,4 +1,4 @@
-#include "ui/screen.h"
+#include "game/ui/screen.h"
 
 #include <gtest/gtest.h>
 

@@ -50,13 +50,14 @@ TEST(SdlIncludeRule, FindsEveryFormOfTheIncludeOutsideTheFolder) {
     };
     write("src/backends/sdl/window.cpp", "#include <SDL.h>\n");
     write("src/backends/sdl/audio/mixer.h", "#include \"SDL_audio.h\"\n");
-    write("src/ui/screen.cpp", "// no SDL here\n#include <string>\n  #  include <SDL2/SDL.h>\n");
+    write("src/game/ui/screen.cpp", "// no SDL here\n#include <string>\n  #  include <SDL2/SDL.h>\n");
     write("src/backends/sdl_glue.h", "#include\"SDL_events.h\"\n");
     write("apps/hoofbeat.cpp", "#include <memory>\n#include <SDL_main.h>\n");
     write("tests/sdl/window_test.cpp", "#include <SDL.h>\n");  // tests are not the game
-    write("src/core/notes.md", "// #include <SDL.h> in a comment\n");
-    EXPECT_EQ(sdlIncludesOutsideItsFolder(tree.path),
-              (std::vector<std::string>{"apps/hoofbeat.cpp:2", "src/backends/sdl_glue.h:1", "src/ui/screen.cpp:3"}));
+    write("src/game/core/notes.md", "// #include <SDL.h> in a comment\n");
+    EXPECT_EQ(
+        sdlIncludesOutsideItsFolder(tree.path),
+        (std::vector<std::string>{"apps/hoofbeat.cpp:2", "src/backends/sdl_glue.h:1", "src/game/ui/screen.cpp:3"}));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The game writes and reads floats without floating-point std::to_chars and
 // std::from_chars, which some standard libraries lack; here the portable
 // forms are held to those over a wide sweep of floats.
-#include "ui/shortest_float.h"
+#include "game/ui/shortest_float.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/numbers.h"
+#include "game/ui/numbers.h"
 
 namespace hoofbeat {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/tables.h"
+#include "game/core/tables.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "core/random.h"
+#include "game/core/random.h"
 
 namespace hoofbeat {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/graphics.h"
+#include "game/graphics/graphics.h"
 #include "virtual_game.h"
 
 namespace hoofbeat {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "backends/virtual/virtual_backend.h"
-#include "core/game.h"
+#include "game/core/game.h"
 #include "json.h"
 
 namespace hoofbeat::test {

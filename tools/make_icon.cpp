@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/graphics.h"
+#include "game/graphics/graphics.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include <sstream>
 #include <string>
 
-#include "core/game.h"
 #include "backends/virtual/virtual_backend.h"
+#include "game/core/game.h"
 #include "random_play.h"
 
 // A sanitizer's report must not look like the game's own failure status.

@@ -1,4 +1,4 @@
-#include "host/audio_clock.h"
+#include "host/sound/audio_clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "host/game_folder.h"
+#include "host/files/game_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "host/system_folders.h"
+#include "host/files/system_folders.h"
 #include "virtual_game.h"
 
 namespace hoofbeat {

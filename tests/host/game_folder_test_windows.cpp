@@ -6,9 +6,9 @@
 #include <fstream>
 #include <span>
 
-#include "host/data_files.h"
-#include "host/game_folder.h"
-#include "host/system_folders.h"
+#include "host/files/game_folder.h"
+#include "host/files/system_folders.h"
+#include "host/journal/data_files.h"
 #include "machine/safe_files.h"
 #include "virtual_game.h"
 

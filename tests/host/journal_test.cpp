@@ -1,13 +1,13 @@
-#include "host/journal.h"
+#include "host/journal/journal.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
-#include "host/journal_file.h"
-#include "host/journalling_backend.h"
-#include "host/resuming_backend.h"
+#include "host/journal/journal_file.h"
+#include "host/journal/journalling_backend.h"
+#include "host/journal/resuming_backend.h"
 #include "virtual_game.h"
 
 namespace hoofbeat {

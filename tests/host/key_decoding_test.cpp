@@ -1,4 +1,4 @@
-#include "host/key_decoding.h"
+#include "host/start/key_decoding.h"
 
 #include <gtest/gtest.h>
 

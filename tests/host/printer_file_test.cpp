@@ -1,4 +1,4 @@
-#include "host/printer_file.h"
+#include "host/files/printer_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

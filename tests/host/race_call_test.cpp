@@ -1,4 +1,4 @@
-#include "host/race_call.h"
+#include "host/listening/race_call.h"
 
 #include <gtest/gtest.h>
 

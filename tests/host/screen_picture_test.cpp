@@ -1,10 +1,10 @@
-#include "host/screen_picture.h"
+#include "host/picture/screen_picture.h"
 
 #include <gtest/gtest.h>
 
+#include "backends/virtual/virtual_backend.h"
 #include "machine/font.h"
 #include "machine/platform.h"
-#include "backends/virtual/virtual_backend.h"
 
 namespace hoofbeat {
 namespace {

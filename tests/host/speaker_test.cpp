@@ -1,4 +1,4 @@
-#include "host/speaker.h"
+#include "host/sound/speaker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/spoken_text.h"
+#include "host/listening/spoken_text.h"
 
 #include <gtest/gtest.h>
 

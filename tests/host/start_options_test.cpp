@@ -1,10 +1,10 @@
-#include "host/start_options.h"
+#include "host/start/start_options.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "host/local_time.h"
+#include "host/start/local_time.h"
 
 namespace hoofbeat {
 namespace {

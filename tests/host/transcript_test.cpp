@@ -1,11 +1,11 @@
-#include "host/transcript.h"
+#include "host/listening/transcript.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "champions/champions.h"
-#include "ui/screen.h"
+#include "game/champions/champions.h"
+#include "game/ui/screen.h"
 #include "virtual_game.h"
 
 namespace hoofbeat {

@@ -13,9 +13,9 @@
 #include <iterator>
 #include <set>
 
-#include "core/game.h"
+#include "game/core/game.h"
 #include "headless.h"
-#include "host/game_journal.h"
+#include "host/journal/game_journal.h"
 #include "virtual_game.h"
 
 namespace hoofbeat {

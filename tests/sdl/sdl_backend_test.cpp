@@ -17,11 +17,11 @@
 
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_window.h"
+#include "game/ui/screen.h"
 #include "headless.h"
-#include "host/speaker.h"
+#include "host/sound/speaker.h"
 #include "machine/platform.h"
 #include "sound_analysis.h"
-#include "ui/screen.h"
 #include "virtual_game.h"
 
 namespace hoofbeat {

@@ -14,7 +14,7 @@
 
 #include "backends/term/term_display.h"
 #include "backends/term/term_picture.h"
-#include "host/journal.h"
+#include "host/journal/journal.h"
 #include "machine/keyboard_buffer.h"
 #include "pty_terminal.h"
 #include "virtual_game.h"

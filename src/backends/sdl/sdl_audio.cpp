@@ -7,7 +7,7 @@
 
 #include "backends/sdl/quiet_standard_error.h"
 #include "backends/sdl/sdl_sound_device.h"
-#include "host/local_time.h"
+#include "host/start/local_time.h"
 
 namespace hoofbeat {
 

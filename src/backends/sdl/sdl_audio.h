@@ -4,9 +4,9 @@
 #include <mutex>
 #include <string>
 
-#include "host/audio_clock.h"
-#include "host/sound_device.h"
-#include "host/speaker.h"
+#include "host/sound/audio_clock.h"
+#include "host/sound/sound_device.h"
+#include "host/sound/speaker.h"
 #include "machine/music_queue.h"
 
 namespace hoofbeat {

@@ -16,9 +16,9 @@
 #include "backends/sdl/sdl_events.h"
 #include "backends/sdl/sdl_window.h"
 #include "backends/sdl/x11_display.h"
-#include "host/key_decoding.h"
-#include "host/local_time.h"
-#include "host/printer_file.h"
+#include "host/files/printer_file.h"
+#include "host/start/key_decoding.h"
+#include "host/start/local_time.h"
 
 namespace hoofbeat {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/screen_picture.h"
+#include "host/picture/screen_picture.h"
 #include "machine/backend.h"
 #include "machine/keyboard_buffer.h"
 

@@ -1,6 +1,6 @@
 #include "backends/sdl/sdl_events.h"
 
-#include "host/key_decoding.h"
+#include "host/start/key_decoding.h"
 
 namespace hoofbeat {
 

@@ -3,7 +3,7 @@
 // this header keeps SDL to the files of this folder.
 #include <memory>
 
-#include "host/sound_device.h"
+#include "host/sound/sound_device.h"
 
 namespace hoofbeat {
 

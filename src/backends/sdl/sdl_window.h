@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/picture_scaler.h"
-#include "host/screen_picture.h"
+#include "host/picture/picture_scaler.h"
+#include "host/picture/screen_picture.h"
 
 namespace hoofbeat {
 

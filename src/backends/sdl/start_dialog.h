@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "host/game_journal.h"
+#include "host/journal/game_journal.h"
 
 namespace hoofbeat {
 

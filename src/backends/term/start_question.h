@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "host/game_journal.h"
+#include "host/journal/game_journal.h"
 
 namespace hoofbeat {
 

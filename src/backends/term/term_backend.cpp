@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "backends/term/terminal.h"
-#include "host/local_time.h"
-#include "host/printer_file.h"
+#include "host/files/printer_file.h"
+#include "host/start/local_time.h"
 
 namespace hoofbeat {
 

@@ -11,8 +11,8 @@
 #include "backends/term/term_keys.h"
 #include "backends/term/term_picture.h"
 #include "backends/term/terminal.h"
-#include "host/local_time.h"
-#include "host/sound_device.h"
+#include "host/sound/sound_device.h"
+#include "host/start/local_time.h"
 #include "machine/backend.h"
 #include "machine/keyboard_buffer.h"
 

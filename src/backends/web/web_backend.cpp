@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "backends/web/web_page.h"
-#include "host/key_decoding.h"
-#include "host/local_time.h"
-#include "host/printer_file.h"
-#include "host/screen_picture.h"
+#include "host/files/printer_file.h"
+#include "host/picture/screen_picture.h"
+#include "host/start/key_decoding.h"
+#include "host/start/local_time.h"
 
 namespace hoofbeat {
 

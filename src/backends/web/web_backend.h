@@ -6,8 +6,8 @@
 #include <deque>
 #include <string>
 
-#include "host/audio_clock.h"
-#include "host/local_time.h"
+#include "host/sound/audio_clock.h"
+#include "host/start/local_time.h"
 #include "machine/backend.h"
 
 namespace hoofbeat {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/screen_picture.h"
+#include "host/picture/screen_picture.h"
 
 namespace hoofbeat::page {
 

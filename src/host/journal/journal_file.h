@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/journal/journal.h"
+
+namespace hoofbeat {
+
+// The most keys a journal allows room for: ten races for ten players, each
+// typing ten bets a race, three times over for the keys typed wrong.
+inline constexpr std::size_t largestCardKeys = 20000;
+// The room the journal of the largest card on these start files needs.
+std::size_t largestJournalBytes(const DataFiles& startFiles);
+// Nothing when the folder of the journal at path has that room; otherwise
+// the line to report after the program's name: the file and why not.
+std::optional<std::string> journalRoomProblem(const std::filesystem::path& path, const DataFiles& startFiles);
+
+// The journal as it is written. Lines are kept until it begins; then they
+// become the whole file at once, and every later line is appended and
+// flushed as it comes, so a killed program leaves every line before it. A
+// durable journal also waits for the disk at each line, against power cuts.
+// A journal that cannot be written says so once on standard error and the
+// game goes on without it.
+class JournalFile {
+public:
+    JournalFile(std::filesystem::path path, bool durable);
+    ~JournalFile();
+    JournalFile(const JournalFile&) = delete;
+    JournalFile& operator=(const JournalFile&) = delete;
+
+    void add(std::string_view lines);
+    // Writes the lines so far as the file, first setting the journal there
+    // aside under its name and ".1" when asked (one old journal is kept).
+    void begin(bool setAsideOld);
+    bool begun() const { return begun_; }
+
+private:
+    void fail(const std::string& why);
+    bool write(std::string_view lines);
+
+    std::filesystem::path path_;
+    bool durable_;
+    bool begun_ = false;
+    bool failed_ = false;
+    std::string kept_;
+    std::FILE* file_ = nullptr;
+};
+
+}  // namespace hoofbeat

@@ -1,0 +1,3 @@
+#pragma once
+// A game file that reaches up into the host layer.
+#include "host/journal/journal.h"

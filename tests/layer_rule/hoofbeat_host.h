@@ -1,0 +1,3 @@
+#pragma once
+// A host file that reaches across into the game.
+#include "game/card/card.h"

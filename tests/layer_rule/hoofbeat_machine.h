@@ -1,0 +1,3 @@
+#pragma once
+// A machine file that reaches up into the game.
+#include "game/core/game.h"

@@ -1,0 +1,3 @@
+#pragma once
+// The terminal reaching into the game.
+#include "game/race/race.h"

@@ -1,3 +1,0 @@
-#pragma once
-// A machine file that reaches up into the game.
-#include "core/game.h"
