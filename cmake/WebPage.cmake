@@ -3,7 +3,7 @@
 # be served as they are. The game's one thread runs under Asyncify, so each
 # of its sleeps and waits for a key hands the browser its turn.
 
-hoofbeat_layer(hoofbeat_web FOLDERS backends/web FORBIDDEN ${game_folders} backends/virtual backends/sdl backends/term)
+hoofbeat_layer(hoofbeat_web FOLDERS backends/web FORBIDDEN game backends/virtual backends/sdl backends/term)
 target_link_libraries(hoofbeat_web PUBLIC hoofbeat_host)
 
 set(HOOFBEAT_SITE_DIR "${CMAKE_BINARY_DIR}/site")
