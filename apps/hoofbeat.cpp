@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "backends/sdl/parent_console.h"
 #include "backends/sdl/sdl_backend.h"
 #include "backends/sdl/start_dialog.h"
 #include "game/core/game.h"
@@ -32,6 +33,7 @@ hoofbeat::StartAnswer askAboutUnfinished(const std::string& journal) {
 
 int main(int argc, char** argv) {
     using namespace hoofbeat;
+    reachParentConsole();
     StartOptions options("hoofbeat");
     options.addHelpAndVersion("HOOFBEAT, a horse-race betting game for one to ten players, in a window.",
                               HOOFBEAT_VERSION);

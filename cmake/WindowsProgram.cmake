@@ -17,5 +17,12 @@ set_target_properties(hoofbeat PROPERTIES WIN32_EXECUTABLE TRUE)
 add_custom_command(TARGET hoofbeat POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different
                    $<TARGET_FILE:SDL2::SDL2> $<TARGET_FILE_DIR:hoofbeat>)
 
+# hoofbeat-sim.exe takes its file names as UTF-8 too.
+configure_file(packaging/windows/hoofbeat-sim.rc hoofbeat-sim.rc COPYONLY)
+configure_file(packaging/windows/hoofbeat-sim.manifest hoofbeat-sim.manifest COPYONLY)
+set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/hoofbeat-sim.rc PROPERTIES OBJECT_DEPENDS
+                            ${CMAKE_CURRENT_BINARY_DIR}/hoofbeat-sim.manifest)
+target_sources(hoofbeat-sim PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/hoofbeat-sim.rc)
+
 # The installer's script, with the version; scripts/windows.sh runs makensis on it.
 configure_file(packaging/windows/hoofbeat.nsi.in hoofbeat.nsi @ONLY)

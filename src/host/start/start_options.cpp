@@ -6,6 +6,8 @@
 #include <iostream>
 #include <system_error>
 
+#include "machine/utf8_paths.h"
+
 namespace hoofbeat {
 
 namespace {
@@ -107,7 +109,7 @@ std::optional<std::string> StartOptions::takeJournal(JournalStart start, const s
     if (file->empty()) return "empty file name for " + option;
     // The game moves to its own folder before it reads the journal.
     std::error_code error;
-    start_.journalFile = std::filesystem::absolute(*file, error).string();
+    start_.journalFile = utf8Name(std::filesystem::absolute(utf8Path(*file), error));
     if (error) return option + " " + *file + ": " + error.message();
     return std::nullopt;
 }
