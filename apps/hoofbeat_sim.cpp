@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
     hoofbeat::Backend* machine = &virtualMachine;
     hoofbeat::Platform* platform = nullptr;
     std::optional<hoofbeat::JournalFile> journal;
-    if (journalFile) journal.emplace(*journalFile, false);
+    if (journalFile) journal.emplace(hoofbeat::utf8Path(*journalFile), false);
     std::optional<hoofbeat::ResumingBackend> resuming;
     if (resumed) {
         auto mismatch = [&](const std::string& why) {

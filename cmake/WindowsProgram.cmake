@@ -1,12 +1,11 @@
 # hoofbeat.exe as Windows wants a desktop program: no console window, the
 # game's horse as its icon, SDL2.dll beside it, and the file that marks an
 # installed tree (game_folder.h) for the installer to take.
-set(icon_size 64)
 add_executable(make_icon tools/make_icon.cpp)
 target_link_libraries(make_icon PRIVATE hoofbeat_game)
 # make_icon is a Windows program too: CMake runs it under the preset's
 # emulator, Wine.
-add_custom_command(OUTPUT hoofbeat.ico COMMAND make_icon hoofbeat.ico ${icon_size} DEPENDS make_icon
+add_custom_command(OUTPUT hoofbeat.ico COMMAND make_icon hoofbeat.ico DEPENDS make_icon
                    COMMENT "Drawing the icon")
 configure_file(packaging/windows/hoofbeat.rc.in hoofbeat.rc @ONLY)
 configure_file(packaging/windows/hoofbeat.manifest hoofbeat.manifest COPYONLY)
@@ -24,5 +23,8 @@ set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/hoofbeat-sim.rc PROPERTI
                             ${CMAKE_CURRENT_BINARY_DIR}/hoofbeat-sim.manifest)
 target_sources(hoofbeat-sim PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/hoofbeat-sim.rc)
 
-# The installer's script, with the version; scripts/windows.sh runs makensis on it.
+# The installer's script, with the version, and the text files it installs
+# with Windows' line ends; scripts/windows.sh runs makensis on it.
 configure_file(packaging/windows/hoofbeat.nsi.in hoofbeat.nsi @ONLY)
+configure_file(packaging/windows/README.txt README.txt @ONLY NEWLINE_STYLE WIN32)
+configure_file(COPYING COPYING.txt @ONLY NEWLINE_STYLE WIN32)

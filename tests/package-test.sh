@@ -93,14 +93,20 @@ for program in hoofbeat hoofbeat-term; do
     done
 done
 
-# Every icon at its size, and the scalable one the same horse: drawn at 256
-# pixels, its lit pixels span what the 256 one's do and are about as many.
+# Every icon at its size on a transparent background (its corner clear),
+# and the scalable one the same horse: drawn at 256 pixels, its lit pixels
+# span what the 256 one's do and are about as many.
 for size in "${icon_sizes[@]}"; do
-    got=$(identify -format '%wx%h' "/usr/share/icons/hicolor/${size}x${size}/apps/hoofbeat.png")
-    [ "$got" = "${size}x$size" ] || fail "the ${size}x$size icon is $got"
+    icon=/usr/share/icons/hicolor/${size}x${size}/apps/hoofbeat.png
+    got=$(identify -format '%wx%h %[opaque] %[fx:p{0,0}.a]' "$icon")
+    [ "$got" = "${size}x$size false 0" ] || [ "$got" = "${size}x$size False 0" ] ||
+        fail "the ${size}x$size icon is $got, not of that size with a transparent background"
 done
 rsvg-convert -w 256 -h 256 /usr/share/icons/hicolor/scalable/apps/hoofbeat.svg -o "$work/scalable.png"
-lit() { convert "$1" -colorspace gray -threshold 50% -format '%[fx:mean*w*h] %@' info:; }
+[ "$(convert "$work/scalable.png" -format '%[fx:p{0,0}.a]' info:)" = 0 ] ||
+    fail "the scalable icon's background is not transparent"
+# Lit: the white figure on black, its dark outline and the clear background alike unlit.
+lit() { convert "$1" -background black -alpha remove -colorspace gray -threshold 50% -format '%[fx:mean*w*h] %@' info:; }
 read -r svg_lit svg_box <<<"$(lit "$work/scalable.png")"
 read -r png_lit png_box <<<"$(lit /usr/share/icons/hicolor/256x256/apps/hoofbeat.png)"
 awk -v a="$svg_lit" -v b="$png_lit" -v s="${svg_box%%+*}" -v p="${png_box%%+*}" 'BEGIN {

@@ -27,7 +27,7 @@ GameJournal::GameJournal(std::string program, JournalStart start, std::string fi
       start_(start),
       file_(file.empty() ? std::string(journalFileName) : std::move(file)),
       ask_(std::move(ask)),
-      out_(std::string(journalFileName), true) {}
+      out_(utf8Path(journalFileName), true) {}
 
 std::optional<StartAnswer> GameJournal::answerAboutUnfinished() {
     const JournalReading reading = readJournalFile(file_);

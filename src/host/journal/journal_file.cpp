@@ -30,7 +30,7 @@ std::optional<std::string> journalRoomProblem(std::string_view name, const DataF
     return std::string(name) + ": no room for the journal of a long card (" + std::to_string(room / 1024) + " KB): " + failure;
 }
 
-JournalFile::JournalFile(const std::string& path, bool durable) : path_(utf8Path(path)), durable_(durable) {}
+JournalFile::JournalFile(std::filesystem::path path, bool durable) : path_(std::move(path)), durable_(durable) {}
 
 JournalFile::~JournalFile() {
     if (file_ != nullptr) std::fclose(file_);

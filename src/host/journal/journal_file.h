@@ -26,7 +26,7 @@ std::optional<std::string> journalRoomProblem(std::string_view path, const DataF
 // game goes on without it.
 class JournalFile {
 public:
-    JournalFile(const std::string& path, bool durable);
+    JournalFile(std::filesystem::path path, bool durable);
     ~JournalFile();
     JournalFile(const JournalFile&) = delete;
     JournalFile& operator=(const JournalFile&) = delete;
