@@ -22,6 +22,10 @@ mkdir -p "$WINEPREFIX"
 wineserver -p || true
 trap 'wineserver -k 2>/dev/null || true' EXIT
 [ -d "$WINEPREFIX/drive_c" ] || wineboot --init >/dev/null 2>&1
+# Wine's own services start with the first program of a session and keep
+# its standard streams: started here, they hold none of the build's, which
+# it would otherwise wait on to close.
+wine cmd /c exit </dev/null >/dev/null 2>&1
 toolchain=$root/cmake/WindowsToolchain.cmake
 
 # SDL2's source, fetched through an apt configuration of its own: the

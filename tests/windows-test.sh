@@ -263,7 +263,7 @@ status=0
 wait "$replay_pid" || status=$?
 [ "$status" = 3 ] || { cat "$work/replay.log"; fail "the replay ended with status $status, not 3"; }
 grep -q "the replay stops here" "$work/replay.log" || fail "the replay did not say why it stopped"
-left=$(find "$drive/users/$USER/AppData/Local/Temp" -maxdepth 1 -name 'hoofbeat-replay-*')
+left=$(find "$drive/users/$USER" -name 'hoofbeat-replay-*')
 [ -z "$left" ] || fail "the replay left its scratch folder $left"
 echo "  replayed jöurnal 名前.hbj to its end; no scratch folder left"
 wineserver -w
