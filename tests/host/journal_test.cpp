@@ -238,6 +238,19 @@ TEST(JournalFile, NamesBeyondAsciiAreTheFilesOwnNames) {
     const std::optional<std::string> notice = journalLeftNotice(name, "hoofbeat");
     ASSERT_TRUE(notice);
     EXPECT_NE(notice->find("again from " + name + ";"), std::string::npos) << *notice;
+
+    // A replay's scratch folder, under a temporary folder that may lie in a
+    // user's folder named beyond ASCII, holds the start files and is gone after.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::path scratchPath;
+    {
+        ScratchFolder scratch;
+        ASSERT_TRUE(scratch.enter(files, problem)) << problem;
+        scratchPath = scratch.path();
+        EXPECT_EQ(fileText("horses.dat"), everyByte());
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratchPath));
+    std::filesystem::current_path(before);
 }
 
 TEST(JournalLeftNotice, OnlyAGameThatDidNotEndIsMentioned) {
