@@ -268,6 +268,21 @@ left=$(find "$drive/users/$USER" -name 'hoofbeat-replay-*')
 echo "  replayed jöurnal 名前.hbj to its end; no scratch folder left"
 wineserver -w
 
+step "the installed game's messages in the console it was started from"
+# A console of Wine's own, on a pseudo-terminal; what it draws is stripped
+# of its escape sequences and blanks. Wine hands a desktop program the
+# console's handles itself, so this holds the messages' way there, not the
+# attaching that Windows needs (parent_console_windows.cpp).
+console() {
+    timeout 60 script -qc "wine cmd /c \"$installed_windows\\bin\\hoofbeat.exe\" $1" /dev/null </dev/null |
+        sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d ' \r'
+}
+console --version | grep -q '^hoofbeat[0-9.]*$' || fail "hoofbeat.exe --version shows nothing in its console"
+console --bogus | grep -q '^hoofbeat:unknownoption--bogus$' ||
+    fail "hoofbeat.exe's standard error does not reach its console"
+wineserver -w
+echo "  --version and standard error reach the console"
+
 step "the uninstaller, run silently"
 wine "$installed/uninstall.exe" /S
 wineserver -w
