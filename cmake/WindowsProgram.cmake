@@ -1,5 +1,7 @@
-# hoofbeat.exe as Windows wants a desktop program: no console window, the
-# game's horse as its icon, SDL2.dll beside it, and the file that marks an
+# hoofbeat.exe as Windows wants a desktop program: no console window (its
+# messages reach the one it was started from, parent_console_windows.cpp),
+# the game's horse as its icon at each size Windows shows, a manifest for
+# UTF-8 and per-monitor DPI, SDL2.dll beside it, and the file that marks an
 # installed tree (game_folder.h) for the installer to take.
 add_executable(make_icon tools/make_icon.cpp)
 target_link_libraries(make_icon PRIVATE hoofbeat_game)
