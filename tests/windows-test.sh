@@ -225,7 +225,13 @@ wine "$installed/uninstall.exe" /S "_?=$installed_windows" || status=$?
 [ -f "$installed/bin/hoofbeat.exe" ] && [ -f "$installed/bin/SDL2.dll" ] && [ -f "$installed/uninstall.exe" ] ||
     fail "the uninstaller took files while the game ran"
 grep -q '"DisplayName"="HOOFBEAT"' "$WINEPREFIX/system.reg" || fail "the uninstaller took the entry while the game ran"
-echo "  the uninstaller refuses while the game runs"
+# And an install over it refuses likewise, leaving the running one as it is.
+before=$(stat -c %Y "$installed/bin/hoofbeat.exe")
+status=0
+wine "$setup" /S || status=$?
+[ "$status" = 2 ] || fail "the installer ended with status $status over the running game, not 2"
+[ "$(stat -c %Y "$installed/bin/hoofbeat.exe")" = "$before" ] || fail "the installer replaced the running game"
+echo "  the uninstaller and the installer refuse while the game runs"
 kill "$game_pid" 2>/dev/null || true
 wait "$game_pid" 2>/dev/null || true
 game_pid=""
