@@ -1,11 +1,15 @@
 // The game in a window: the SDL machine under the same game as hoofbeat-sim.
 // It keeps its files, and the journal of its games, in the game's folder.
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "backends/sdl/parent_console.h"
 #include "backends/sdl/sdl_backend.h"
 #include "backends/sdl/start_dialog.h"
 #include "game/core/game.h"
@@ -17,6 +21,19 @@
 namespace {
 
 constexpr int iconSize = 64;
+
+// The desktop's icon as the window takes it: the white horse in its black
+// outline, the rest transparent.
+std::vector<std::uint32_t> windowIcon() {
+    const std::vector<hoofbeat::IconPixel> icon = hoofbeat::outlinedHorseIcon(iconSize);
+    std::vector<std::uint32_t> argb(icon.size());
+    std::transform(icon.begin(), icon.end(), argb.begin(), [](hoofbeat::IconPixel pixel) {
+        return pixel == hoofbeat::IconPixel::Figure    ? 0xFFFFFFFFu
+               : pixel == hoofbeat::IconPixel::Outline ? 0xFF000000u
+                                                       : 0x00000000u;
+    });
+    return argb;
+}
 
 // The question over an unfinished game, in a dialog; where none can be
 // shown the game does not start, so the unfinished one is never put aside.
@@ -32,6 +49,7 @@ hoofbeat::StartAnswer askAboutUnfinished(const std::string& journal) {
 
 int main(int argc, char** argv) {
     using namespace hoofbeat;
+    reachParentConsole();
     StartOptions options("hoofbeat");
     options.addHelpAndVersion("HOOFBEAT, a horse-race betting game for one to ten players, in a window.",
                               HOOFBEAT_VERSION);
@@ -48,7 +66,7 @@ int main(int argc, char** argv) {
         journal.abandon();
         failStart("hoofbeat: cannot open a window: " + error);
     }
-    window->setIcon(horseIcon(iconSize), iconSize);
+    window->setIcon(windowIcon(), iconSize);
     if (start.journal == JournalStart::Replay) window->endOnEscape();
     Platform platform = makePlatform(journal.machineOver(*window));
     journal.attach(platform);

@@ -21,6 +21,7 @@
 #include "host/listening/transcript.h"
 #include "host/start/start_options.h"
 #include "machine/safe_files.h"
+#include "machine/utf8_paths.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ namespace {
 hoofbeat::Journal prepareResume(const hoofbeat::StartOptions& options, const std::string& file,
                                 const std::optional<std::string>& journalFile, hoofbeat::DataFiles& before) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) options.refuse("cannot read --resume file: " + file);
+    if (!std::filesystem::is_regular_file(hoofbeat::utf8Path(file), error))
+        options.refuse("cannot read --resume file: " + file);
     hoofbeat::JournalReading reading = hoofbeat::readJournalFile(file);
     if (!reading.journal) cannot("cannot resume " + file + ": " + reading.problem);
     if (reading.journal->complete) cannot("cannot resume " + file + ": its game has ended");
@@ -87,7 +89,7 @@ std::vector<unsigned char> keysOf(std::istream& in) {
 
 std::vector<unsigned char> readKeys(const hoofbeat::StartOptions& options, const std::string& name) {
     if (name == "-") return keysOf(std::cin);
-    std::ifstream in(name, std::ios::binary);
+    std::ifstream in(hoofbeat::utf8Path(name), std::ios::binary);
     if (!in) options.refuse("cannot read --keys file: " + name);
     return keysOf(in);
 }
@@ -122,10 +124,11 @@ int main(int argc, char** argv) {
     fileOption("--frames", "DIR", "a PBM picture of the graphics screen at every pause",
                [&](const std::string& folder) -> std::optional<std::string> {
                    std::error_code error;
-                   std::filesystem::create_directories(folder, error);
-                   if (error || !std::filesystem::is_directory(folder, error))
+                   const std::filesystem::path path = hoofbeat::utf8Path(folder);
+                   std::filesystem::create_directories(path, error);
+                   if (error || !std::filesystem::is_directory(path, error))
                        return "cannot use --frames folder: " + folder;
-                   setup.framesDir = folder;
+                   setup.framesDir = path;
                    return std::nullopt;
                });
     fileOption("--printer-fail", "N[,N...]", "printer operations N, ... fail, each once",
@@ -164,10 +167,10 @@ int main(int argc, char** argv) {
     std::ostream* trace = &std::cout;
     // A trace nobody reads is not built at all.
     std::error_code notNull;
-    if (noTrace || (traceFile && std::filesystem::canonical(*traceFile, notNull) == "/dev/null")) {
+    if (noTrace || (traceFile && std::filesystem::canonical(hoofbeat::utf8Path(*traceFile), notNull) == "/dev/null")) {
         trace = nullptr;
     } else if (traceFile) {
-        traceOut.open(*traceFile, std::ios::binary | std::ios::trunc);
+        traceOut.open(hoofbeat::utf8Path(*traceFile), std::ios::binary | std::ios::trunc);
         if (!traceOut) options.refuse("cannot write --trace file: " + *traceFile);
         trace = &traceOut;
     }
@@ -175,7 +178,7 @@ int main(int argc, char** argv) {
     std::ofstream transcriptOut;
     std::unique_ptr<hoofbeat::Transcript> transcript;
     if (transcriptFile) {
-        transcriptOut.open(*transcriptFile, std::ios::binary | std::ios::trunc);
+        transcriptOut.open(hoofbeat::utf8Path(*transcriptFile), std::ios::binary | std::ios::trunc);
         if (!transcriptOut) options.refuse("cannot write --transcript file: " + *transcriptFile);
         transcript = std::make_unique<hoofbeat::Transcript>(transcriptOut, false);
     }
@@ -203,7 +206,7 @@ int main(int argc, char** argv) {
     hoofbeat::Backend* machine = &virtualMachine;
     hoofbeat::Platform* platform = nullptr;
     std::optional<hoofbeat::JournalFile> journal;
-    if (journalFile) journal.emplace(*journalFile, false);
+    if (journalFile) journal.emplace(hoofbeat::utf8Path(*journalFile), false);
     std::optional<hoofbeat::ResumingBackend> resuming;
     if (resumed) {
         auto mismatch = [&](const std::string& why) {

@@ -16,3 +16,7 @@ target_link_libraries(hoofbeat_portable_tests PRIVATE hoofbeat_game hoofbeat_vir
                                                       GTest::gtest_main)
 target_compile_definitions(hoofbeat_portable_tests PRIVATE HOOFBEAT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                            HOOFBEAT_SIM="$<TARGET_FILE:hoofbeat-sim>")
+# The tests run as the programs do, their arguments and the system's narrow
+# names (the temporary folder GoogleTest writes to) in UTF-8: a user's name
+# beyond ASCII is no obstacle.
+target_sources(hoofbeat_portable_tests PRIVATE ${PROJECT_BINARY_DIR}/hoofbeat-sim.rc)

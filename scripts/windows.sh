@@ -3,7 +3,8 @@
 #   sdl2/      SDL2 built from Debian's own source package (kept between runs)
 #   googletest/  GoogleTest from Debian's googletest sources (kept likewise)
 #   game/      hoofbeat.exe, hoofbeat-sim.exe and the tests, with SDL2.dll
-#   HOOFBEAT-<version>-setup.exe   the installer
+#   HOOFBEAT-<version>-setup.exe   the installer, of the stripped programs
+#   symbols/   their symbols, apart
 #   bash scripts/windows.sh
 # Wine runs the programs the build itself needs, in a prefix of its own
 # under build/windows.
@@ -21,6 +22,10 @@ mkdir -p "$WINEPREFIX"
 wineserver -p || true
 trap 'wineserver -k 2>/dev/null || true' EXIT
 [ -d "$WINEPREFIX/drive_c" ] || wineboot --init >/dev/null 2>&1
+# Wine's own services start with the first program of a session and keep
+# its standard streams: started here, they hold none of the build's, which
+# it would otherwise wait on to close.
+wine cmd /c exit </dev/null >/dev/null 2>&1
 toolchain=$root/cmake/WindowsToolchain.cmake
 
 # SDL2's source, fetched through an apt configuration of its own: the
@@ -64,11 +69,20 @@ if [ -f "$cache" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$cache"; the
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 
-# The installer, from the programs as built.
+# The installer, from the programs as built, stripped; their symbols are
+# kept apart in symbols/, each found from its program by a debug link, as
+# the Debian package keeps its own.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$cache")
 stage=$out/installer
-rm -rf "$stage" && mkdir -p "$stage"
-cp "$out/game/hoofbeat.exe" "$out/game/SDL2.dll" "$out/game/hoofbeat.ico" packaging/hoofbeat.desktop README.md \
-    "$stage/"
+symbols=$out/symbols
+rm -rf "$stage" "$symbols" && mkdir -p "$stage" "$symbols"
+cp "$out/game/hoofbeat.exe" "$out/game/SDL2.dll" "$out/game/hoofbeat.ico" "$out/game/README.txt" \
+    "$out/game/COPYING.txt" packaging/hoofbeat.desktop "$stage/"
+objcopy=x86_64-w64-mingw32-objcopy
+for program in hoofbeat.exe SDL2.dll; do
+    "$objcopy" --only-keep-debug "$stage/$program" "$symbols/$program.debug"
+    "$objcopy" --strip-debug --strip-unneeded "$stage/$program"
+    (cd "$symbols" && "$objcopy" --add-gnu-debuglink="$program.debug" "$stage/$program")
+done
 makensis -V2 -DSOURCE="$stage" -DOUTPUT="$out/HOOFBEAT-$version-setup.exe" "$out/game/hoofbeat.nsi"
 echo "Built $out/HOOFBEAT-$version-setup.exe"

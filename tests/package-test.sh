@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package (scripts/package.sh), holds it against what
-# Debian expects of a game (lintian, no error and no warning), installs it
+# Builds the Debian source and binary packages (scripts/package.sh), holds
+# the .deb, the .dsc and the .changes against what Debian expects of a game
+# (lintian, no error and no warning), builds them again from the unpacked
+# source package, a tree without git, installs the .deb
 # with apt-get, checks the installed desktop and AppStream entries, manual
 # pages and icons, starts the installed game under a virtual X display until
 # its first screen shows (a screenshot with lit pixels), and removes the
@@ -30,10 +32,27 @@ fail() {
     exit 1
 }
 
-deb=$(bash scripts/package.sh | tail -n 1)
-deb=$(realpath "$deb")
-lintian --fail-on error,warning --show-overrides "$deb" 2>&1 | grep -v '^running with root privileges' || true
-lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian finds errors or warnings in $deb"
+bash scripts/package.sh >"$work/built.txt"
+deb=$(realpath "$(tail -n 1 "$work/built.txt")")
+changes=$(realpath "$(tail -n 2 "$work/built.txt" | head -n 1)")
+dsc=$(dirname "$deb")/$(awk '/^Files:/ { files = 1; next } files && /\.dsc$/ { print $5 }' "$changes")
+[ -f "$dsc" ] || fail "the .changes names no source package"
+for file in "$deb" "$dsc" "$changes"; do
+    lintian --fail-on error,warning --show-overrides "$file" 2>&1 | grep -v '^running with root privileges' || true
+    lintian --fail-on error,warning "$file" >/dev/null 2>&1 || fail "lintian finds errors or warnings in $file"
+done
+
+# The source package unpacked is a plain tree, without git, that builds the
+# same packages again.
+dpkg-source --no-check -x "$dsc" "$work/unpacked" >/dev/null
+[ ! -e "$work/unpacked/.git" ] || fail "the source package holds a git folder"
+(cd "$work/unpacked" && bash scripts/package.sh >"$work/rebuilt.txt" 2>"$work/rebuilt.log") ||
+    { cat "$work/rebuilt.log"; fail "the unpacked source package does not build"; }
+version=$(dpkg-parsechangelog -l packaging/debian/changelog -S Version)
+for built in .dsc .tar.xz "_$(dpkg --print-architecture).deb"; do
+    [ -f "$work/unpacked/build/package/hoofbeat_$version$built" ] ||
+        fail "the unpacked source package built no $built"
+done
 
 icon_sizes=(16 32 48 64 128 256)
 files=(games/hoofbeat games/hoofbeat-term share/applications/hoofbeat.desktop
@@ -53,6 +72,11 @@ desktop-file-validate /usr/share/applications/hoofbeat.desktop
 appstreamcli validate --no-net /usr/share/metainfo/org.hoofbeat.hoofbeat.metainfo.xml >"$work/appstream.log" ||
     { cat "$work/appstream.log"; fail "appstreamcli validate refuses the metainfo"; }
 /usr/games/hoofbeat --version
+# The licence where a user and a packager look for it.
+grep -qx 'License: GPL-2+' /usr/share/doc/hoofbeat/copyright || fail "the copyright file grants no GPL-2+"
+grep -q '<project_license>GPL-2.0-or-later</project_license>' /usr/share/metainfo/org.hoofbeat.hoofbeat.metainfo.xml ||
+    fail "the metainfo names no project licence"
+/usr/games/hoofbeat --version | grep -q 'GNU GPL version 2 or later' || fail "--version names no licence"
 
 # Each manual page renders without a warning and names every option of its
 # program's usage line.
@@ -69,14 +93,20 @@ for program in hoofbeat hoofbeat-term; do
     done
 done
 
-# Every icon at its size, and the scalable one the same horse: drawn at 256
-# pixels, its lit pixels span what the 256 one's do and are about as many.
+# Every icon at its size on a transparent background (its corner clear),
+# and the scalable one the same horse: drawn at 256 pixels, its lit pixels
+# span what the 256 one's do and are about as many.
 for size in "${icon_sizes[@]}"; do
-    got=$(identify -format '%wx%h' "/usr/share/icons/hicolor/${size}x${size}/apps/hoofbeat.png")
-    [ "$got" = "${size}x$size" ] || fail "the ${size}x$size icon is $got"
+    icon=/usr/share/icons/hicolor/${size}x${size}/apps/hoofbeat.png
+    got=$(identify -format '%wx%h %[opaque] %[fx:p{0,0}.a]' "$icon")
+    [ "$got" = "${size}x$size false 0" ] || [ "$got" = "${size}x$size False 0" ] ||
+        fail "the ${size}x$size icon is $got, not of that size with a transparent background"
 done
 rsvg-convert -w 256 -h 256 /usr/share/icons/hicolor/scalable/apps/hoofbeat.svg -o "$work/scalable.png"
-lit() { convert "$1" -colorspace gray -threshold 50% -format '%[fx:mean*w*h] %@' info:; }
+[ "$(convert "$work/scalable.png" -format '%[fx:p{0,0}.a]' info:)" = 0 ] ||
+    fail "the scalable icon's background is not transparent"
+# Lit: the white figure on black, its dark outline and the clear background alike unlit.
+lit() { convert "$1" -background black -alpha remove -colorspace gray -threshold 50% -format '%[fx:mean*w*h] %@' info:; }
 read -r svg_lit svg_box <<<"$(lit "$work/scalable.png")"
 read -r png_lit png_box <<<"$(lit /usr/share/icons/hicolor/256x256/apps/hoofbeat.png)"
 awk -v a="$svg_lit" -v b="$png_lit" -v s="${svg_box%%+*}" -v p="${png_box%%+*}" 'BEGIN {

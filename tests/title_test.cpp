@@ -321,5 +321,39 @@ TEST(HorseFigures, TheIconIsTheFigureFillingItsSquare) {
     }
 }
 
+// The desktop's icon: the plain icon's figure drawn inside the outline's
+// width, every figure pixel ringed by outline or figure to that width, and
+// the rest, corners included, clear.
+TEST(HorseFigures, TheDesktopIconIsTheFigureInItsOutlineOnAClearSquare) {
+    for (int size : {16, 32, 48, 256}) {
+        SCOPED_TRACE(size);
+        const int width = iconOutlineWidth(size);
+        EXPECT_TRUE(width >= 1 && width <= std::max(1, size / 16)) << width;
+        const std::vector<IconPixel> icon = outlinedHorseIcon(size);
+        ASSERT_EQ(icon.size(), static_cast<std::size_t>(size * size));
+        const int inner = size - 2 * width;
+        const std::vector<std::uint8_t> figure = horseIcon(inner);
+        auto at = [&](int x, int y) { return icon[static_cast<std::size_t>(y * size + x)]; };
+        int figurePixels = 0, outlinePixels = 0, ringBroken = 0, figureMoved = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const bool inFigure = x >= width && y >= width && x < size - width && y < size - width &&
+                                      figure[static_cast<std::size_t>((y - width) * inner + x - width)] != 0;
+                figureMoved += inFigure != (at(x, y) == IconPixel::Figure);
+                figurePixels += at(x, y) == IconPixel::Figure;
+                outlinePixels += at(x, y) == IconPixel::Outline;
+                if (at(x, y) != IconPixel::Figure) continue;
+                for (int dy = -width; dy <= width; ++dy)
+                    for (int dx = -width; dx <= width; ++dx) ringBroken += at(x + dx, y + dy) == IconPixel::Clear;
+            }
+        EXPECT_EQ(figureMoved, 0);
+        EXPECT_EQ(ringBroken, 0);
+        EXPECT_GT(figurePixels, size);
+        EXPECT_GT(outlinePixels, figurePixels / 4);
+        for (auto [x, y] : {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}})
+            EXPECT_EQ(at(x, y), IconPixel::Clear);
+    }
+}
+
 }  // namespace
 }  // namespace hoofbeat

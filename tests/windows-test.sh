@@ -4,10 +4,17 @@
 #   1. the cross-build (scripts/windows.sh);
 #   2. the portable tests (hoofbeat_portable_tests.exe);
 #   3. whole cards played by hoofbeat-sim.exe and by the Linux hoofbeat-sim
-#      with the same keys and time, traces and files compared byte for byte;
-#      the comparison is shown to fail on a difference planted in a copy;
-#   4. the installer run silently, the installed game started on a virtual
-#      display of its own to its first screen, and the uninstaller run.
+#      with the same keys and time, traces and files compared byte for byte,
+#      in folders and with journals, transcripts and a resumed game named
+#      beyond ASCII; the comparison is shown to fail on a difference planted
+#      in a copy;
+#   4. the programs' manifests (UTF-8, per-monitor DPI) and the icon's sizes;
+#   5. the installer run silently into a folder of its choosing, and again
+#      without one, which goes to the same folder; its entry in the list of
+#      apps; the installed game started on a virtual display of its own to
+#      its first screen, its messages on standard error, the uninstaller
+#      refusing while it runs; a journal replayed; the uninstaller run.
+# Everything runs as a Windows user whose name is beyond ASCII.
 #   bash tests/windows-test.sh LINUX_BUILD_DIR     (e.g. build/ci)
 # PLANT=1 plants a difference in the real comparison, which must then fail.
 set -euo pipefail
@@ -27,6 +34,10 @@ export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" W
 # Wine keeps Windows file names in the Unix locale's character set, and the
 # tests use names beyond ASCII: a locale without UTF-8 (POSIX, say) cannot hold them.
 export LC_ALL=C.UTF-8
+# Wine names its user after USER: a name that no narrow code page holds
+# whole, so the profile, %LOCALAPPDATA% and %TEMP% are named beyond ASCII.
+export USER='Ünïcødé名前'
+names="ünï 名前"
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
     wineserver -k 2>/dev/null || true
@@ -41,6 +52,8 @@ fail() {
 }
 wineboot --init >/dev/null 2>&1
 wineserver -w
+drive=$WINEPREFIX/drive_c
+[ -d "$drive/users/$USER" ] || fail "Wine made no profile folder for the user $USER"
 
 step "the portable tests under Wine"
 (cd "$work" && wine "$game/tests/hoofbeat_portable_tests.exe" --gtest_brief=1) >"$work/tests.log" 2>&1 ||
@@ -50,7 +63,7 @@ grep -E '^\[  PASSED  \]' "$work/tests.log"
 step "whole cards: hoofbeat-sim.exe against the Linux hoofbeat-sim"
 # name | key variant (bench/whole-card-keys.sh) | races players | options
 cards=(
-    "r10p10-c-view||10 10|--time 1234.5 --journal journal.hbj --transcript transcript.txt"
+    "r10p10-c-view||10 10|--time 1234.5 --journal jöurnal-名前.hbj --transcript trånscript-名前.txt"
     "r10p10-h-printed|DISPLAY=h FORM=p1 RECORD=y|10 10|--time 0"
     "r1p10-h-view|DISPLAY=h|1 10|--time 50000 --date 02-29-2000 --frames frames"
     "r2p10-c-printer-fails|FORM=p2 RECORD=y RECORD_RESTARTS=2|2 10|--printer-fail 20,80,136"
@@ -61,7 +74,7 @@ play() {  # SIDE SIM...
     shift
     for card in "${cards[@]}"; do
         IFS='|' read -r name variant size options <<<"$card"
-        local dir=$work/$side/$name
+        local dir="$work/$side/$name $names"
         mkdir -p "$dir"
         touch "$dir/hoofbeat" "$dir/hoofbeat.exe"
         # shellcheck disable=SC2086
@@ -73,19 +86,41 @@ play() {  # SIDE SIM...
         rm "$dir/keys"
     done
 }
+# A game cut short and resumed, its journal and keys named beyond ASCII:
+# the first part's journal, then the resumed game's, in the same file.
+resume() {  # SIDE SIM...
+    local side=$1
+    shift
+    local dir="$work/$side/r2p3-h-resumed $names"
+    mkdir -p "$dir"
+    touch "$dir/hoofbeat" "$dir/hoofbeat.exe"
+    DISPLAY=h bash "$root/bench/whole-card-keys.sh" 2 3 >"$work/$side-whole.keys"
+    head -c 40 "$work/$side-whole.keys" >"$dir/kéys 1"
+    tail -c +41 "$work/$side-whole.keys" >"$dir/kéys 2"
+    local status=0
+    (cd "$dir" && "$@" --time 777 --keys "kéys 1" --journal "jöurnal 名前.hbj" --no-trace 2>stderr-1.txt) || status=$?
+    echo "$status" >"$dir/status-1"
+    status=0
+    (cd "$dir" && "$@" --resume "jöurnal 名前.hbj" --keys "kéys 2" --journal "jöurnal 名前.hbj" \
+        --trace "tråce 名前.jsonl" 2>stderr-2.txt) || status=$?
+    echo "$status" >"$dir/status"
+}
 play linux "$linux_sim"
+resume linux "$linux_sim"
 cp "$game/hoofbeat-sim.exe" "$work/hoofbeat-sim.exe"
 play windows wine "$work/hoofbeat-sim.exe"
+resume windows wine "$work/hoofbeat-sim.exe"
 wineserver -w
+cards+=("r2p3-h-resumed")
 
 # Every file of every card the same, byte for byte; one line a card.
 compare() {  # LINUX_SIDE WINDOWS_SIDE
     local differ=0 name
     for card in "${cards[@]}"; do
         name=${card%%|*}
-        local a=$work/$1/$name b=$work/$2/$name
+        local a="$work/$1/$name $names" b="$work/$2/$name $names"
         if diff -r "$a" "$b" >/dev/null; then
-            printf '  same       %-26s %s\n' "$name" "$(cd "$a" && find . -type f | wc -l) files, trace $(wc -c <"$a/trace.jsonl") bytes, exit $(cat "$a/status")"
+            printf '  same       %-26s %s\n' "$name" "$(cd "$a" && find . -type f | wc -l) files, trace $(cat "$a"/*.jsonl | wc -c) bytes, exit $(cat "$a/status")"
         else
             printf '  DIFFERENT  %-26s %s\n' "$name" "$(diff -rq "$a" "$b" | sed 's|'"$work"'/||g' | tr '\n' ' ')"
             differ=1
@@ -95,29 +130,65 @@ compare() {  # LINUX_SIDE WINDOWS_SIDE
 }
 for card in "${cards[@]}"; do
     name=${card%%|*}
-    grep -q '"ev":"beep"' "$work/linux/$name/trace.jsonl" && fail "$name: the keys are out of step with the game"
-    [ "$(cat "$work/linux/$name/status")" = 0 ] || fail "$name: the Linux run did not end normally"
+    grep -q '"ev":"beep"' "$work/linux/$name $names"/*.jsonl && fail "$name: the keys are out of step with the game"
+    [ "$(cat "$work/linux/$name $names/status")" = 0 ] || fail "$name: the Linux run did not end normally"
 done
+resumed="$work/windows/r2p3-h-resumed $names"
+[ "$(cat "$resumed/status-1")" = 3 ] && [ -s "$resumed/jöurnal 名前.hbj" ] && [ -s "$resumed/tråce 名前.jsonl" ] ||
+    fail "hoofbeat-sim.exe did not keep and resume a journal named beyond ASCII: $(cat "$resumed"/stderr-*.txt)"
+[ -s "$work/windows/${cards[0]%%|*} $names/jöurnal-名前.hbj" ] || fail "hoofbeat-sim.exe wrote no jöurnal-名前.hbj"
 # A difference of one byte, planted in a copy, is caught.
 cp -r "$work/windows" "$work/planted"
-printf 'x' | dd of="$work/planted/${cards[0]%%|*}/players.dat" bs=1 seek=40 conv=notrunc status=none
+printf 'x' | dd of="$work/planted/${cards[0]%%|*} $names/players.dat" bs=1 seek=40 conv=notrunc status=none
 if compare linux planted >/dev/null; then fail "the comparison missed a planted difference"; fi
 echo "  a difference planted in a copy of players.dat is caught"
 if [ "${PLANT:-0}" = 1 ]; then
-    printf 'x' | dd of="$work/windows/${cards[0]%%|*}/trace.jsonl" bs=1 seek=100 conv=notrunc status=none
+    printf 'x' | dd of="$work/windows/${cards[0]%%|*} $names/trace.jsonl" bs=1 seek=100 conv=notrunc status=none
 fi
 compare linux windows || fail "hoofbeat-sim.exe plays differently from the Linux hoofbeat-sim"
 
-step "the installer, run silently"
-wine "$setup" /S
+step "the manifests and the icon"
+# The manifests are text in the programs' resources, stripped or not.
+grep -q 'PerMonitorV2' "$out/installer/hoofbeat.exe" || fail "hoofbeat.exe declares no per-monitor DPI awareness"
+for program in "$out/installer/hoofbeat.exe" "$game/hoofbeat-sim.exe"; do
+    grep -q '<activeCodePage[^>]*>UTF-8<' "$program" || fail "$(basename "$program") has no UTF-8 manifest"
+done
+sizes=$(identify -format '%wx%h %[opaque]\n' "$game/hoofbeat.ico" | sort -n | tr '\nA-Z' ' a-z')
+[ "$sizes" = "16x16 false 32x32 false 48x48 false 256x256 false " ] ||
+    fail "the icon holds $sizes, not 16, 32, 48 and 256 pixels each with a transparent background"
+echo "  UTF-8 and per-monitor DPI manifests; icon of $sizes"
+# Stripped for the installer, with the symbols apart.
+[ "$(stat -c %s "$out/installer/hoofbeat.exe")" -lt "$(stat -c %s "$game/hoofbeat.exe")" ] &&
+    [ -s "$out/symbols/hoofbeat.exe.debug" ] || fail "the installer's hoofbeat.exe is not stripped, its symbols kept"
+
+step "the installer, run silently, twice"
+# The first time into a folder of its own, named beyond ASCII; the second
+# without /D, which goes where the first went.
+wine "$setup" /S '/D=C:\Spiele-ünï\HOOFBEAT'
 wineserver -w
-drive=$WINEPREFIX/drive_c
-installed=$drive/Program\ Files/HOOFBEAT
-for file in bin/hoofbeat.exe bin/SDL2.dll share/applications/hoofbeat.desktop uninstall.exe; do
+installed_windows='C:\Spiele-ünï\HOOFBEAT'
+installed=$drive/Spiele-ünï/HOOFBEAT
+for file in bin/hoofbeat.exe bin/SDL2.dll share/applications/hoofbeat.desktop README.txt COPYING.txt uninstall.exe; do
     [ -f "$installed/$file" ] || fail "the installer put no $file in place"
 done
+[ "$(stat -c %s "$installed/README.txt")" -lt 8000 ] || fail "the installed README.txt is not the short one for Windows"
+rm "$installed/README.txt"
+wine "$setup" /S
+wineserver -w
+[ ! -e "$drive/Program Files/HOOFBEAT" ] || fail "a second install went to Program Files, not where the first went"
+[ -f "$installed/README.txt" ] || fail "a second install did not renew the first"
 shortcut=$drive/ProgramData/Microsoft/Windows/Start\ Menu/Programs/HOOFBEAT.lnk
 [ -f "$shortcut" ] || fail "the installer made no Start-menu entry"
+# The entry in the list of apps, as the registry holds it.
+entry=$(awk '/^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\HOOFBEAT\]/ { on = 1; next }
+    /^\[/ { on = 0 } on' "$WINEPREFIX/system.reg")
+for value in '"DisplayName"="HOOFBEAT"' '"Publisher"="HOOFBEAT developers"' '"DisplayVersion"="[0-9.]*"' \
+    '"InstallLocation"="C:\\\\Spiele-.*\\\\HOOFBEAT"' '"EstimatedSize"=dword:0000[0-9a-f]*' '"QuietUninstallString"='; do
+    grep -q "^$value" <<<"$entry" || { echo "$entry"; fail "the list of apps' entry lacks $value"; }
+done
+size=$(sed -n 's/^"EstimatedSize"=dword://p' <<<"$entry")
+[ $((16#$size)) -gt 1000 ] || fail "the list of apps' entry gives the size $((16#$size)) KB"
+echo "  installed in $installed_windows both times; listed by HOOFBEAT developers, $((16#$size)) KB"
 
 step "the installed game on a virtual display"
 exec {display_fd}<> <(:)
@@ -126,7 +197,7 @@ xvfb_pid=$!
 read -r -t 10 -u "$display_fd" display_number || fail "the virtual display did not start"
 exec {display_fd}<&-
 export DISPLAY=:$display_number SDL_AUDIODRIVER=dummy
-(cd "$work" && exec wine "C:\\Program Files\\HOOFBEAT\\bin\\hoofbeat.exe") >"$work/game.log" 2>&1 &
+(cd "$work" && exec wine "$installed_windows\\bin\\hoofbeat.exe") >"$work/game.log" 2>&1 &
 game_pid=$!
 # The first screen: the title box and its question, in lit pixels, the
 # same two looks running once the game has drawn it all.
@@ -142,10 +213,25 @@ done
 [ "$lit" -gt 1000 ] || { cat "$work/game.log"; fail "no first screen (lit pixels: $lit)"; }
 kill -0 "$game_pid" || fail "the game ended by itself"
 cp "$work/screen.png" "$out/installed-first-screen.png"
-players_folder=$(find "$drive/users" -maxdepth 4 -path '*/AppData/Local/HOOFBEAT' -type d | head -n 1)
-[ -n "$players_folder" ] && [ -f "$players_folder/hoofbeat.exe" ] ||
-    fail "the installed game made no %LOCALAPPDATA%\\HOOFBEAT with its probe file"
-echo "  first screen shown ($lit lit pixels, $out/installed-first-screen.png); files in %LOCALAPPDATA%\\HOOFBEAT"
+players_folder=$drive/users/$USER/AppData/Local/HOOFBEAT
+[ -f "$players_folder/hoofbeat.exe" ] ||
+    fail "the installed game made no %LOCALAPPDATA%\\HOOFBEAT with its probe file for the user $USER"
+echo "  first screen shown ($lit lit pixels, $out/installed-first-screen.png); files in %LOCALAPPDATA%\\HOOFBEAT of $USER"
+# While it runs the uninstaller refuses (run in place, so that it ends when
+# it has decided) and leaves everything.
+status=0
+wine "$installed/uninstall.exe" /S "_?=$installed_windows" || status=$?
+[ "$status" = 2 ] || fail "the uninstaller ended with status $status while the game ran, not 2"
+[ -f "$installed/bin/hoofbeat.exe" ] && [ -f "$installed/bin/SDL2.dll" ] && [ -f "$installed/uninstall.exe" ] ||
+    fail "the uninstaller took files while the game ran"
+grep -q '"DisplayName"="HOOFBEAT"' "$WINEPREFIX/system.reg" || fail "the uninstaller took the entry while the game ran"
+# And an install over it refuses likewise, leaving the running one as it is.
+before=$(stat -c %Y "$installed/bin/hoofbeat.exe")
+status=0
+wine "$setup" /S || status=$?
+[ "$status" = 2 ] || fail "the installer ended with status $status over the running game, not 2"
+[ "$(stat -c %Y "$installed/bin/hoofbeat.exe")" = "$before" ] || fail "the installer replaced the running game"
+echo "  the uninstaller and the installer refuse while the game runs"
 kill "$game_pid" 2>/dev/null || true
 wait "$game_pid" 2>/dev/null || true
 game_pid=""
@@ -154,13 +240,15 @@ wineserver -w
 touch "$players_folder/players.dat"
 
 step "the installed game replays a journal of hoofbeat-sim.exe"
-# It replays in a scratch folder that it marks with its own program file.
-mkdir "$work/replay" && touch "$work/replay/hoofbeat.exe"
-printf 'nc' >"$work/replay/keys"
+# It replays in a scratch folder that it marks with its own program file,
+# under the user's %TEMP%; the journal and its folder are named beyond ASCII.
+replay_dir="$work/replay $names"
+mkdir "$replay_dir" && touch "$replay_dir/hoofbeat.exe"
+printf 'nc' >"$replay_dir/keys"
 status=0
-(cd "$work/replay" && wine "$work/hoofbeat-sim.exe" --keys keys --journal journal.hbj --no-trace) || status=$?
+(cd "$replay_dir" && wine "$work/hoofbeat-sim.exe" --keys keys --journal "jöurnal 名前.hbj" --no-trace) || status=$?
 [ "$status" = 3 ] || fail "hoofbeat-sim.exe ended a journal's run with status $status, not 3"
-(cd "$work/replay" && exec timeout 120 wine "C:\\Program Files\\HOOFBEAT\\bin\\hoofbeat.exe" --replay journal.hbj) \
+(cd "$replay_dir" && exec timeout 120 wine "$installed_windows\\bin\\hoofbeat.exe" --replay "jöurnal 名前.hbj") \
     >"$work/replay.log" 2>&1 &
 replay_pid=$!
 # An unfinished game's replay ends where its journal does, says why in a
@@ -181,8 +269,25 @@ status=0
 wait "$replay_pid" || status=$?
 [ "$status" = 3 ] || { cat "$work/replay.log"; fail "the replay ended with status $status, not 3"; }
 grep -q "the replay stops here" "$work/replay.log" || fail "the replay did not say why it stopped"
-echo "  replayed to the journal's end"
+left=$(find "$drive/users/$USER" -name 'hoofbeat-replay-*')
+[ -z "$left" ] || fail "the replay left its scratch folder $left"
+echo "  replayed jöurnal 名前.hbj to its end; no scratch folder left"
 wineserver -w
+
+step "the installed game's messages in the console it was started from"
+# A console of Wine's own, on a pseudo-terminal; what it draws is stripped
+# of its escape sequences and blanks. Wine hands a desktop program the
+# console's handles itself, so this holds the messages' way there, not the
+# attaching that Windows needs (parent_console_windows.cpp).
+console() {
+    timeout 60 script -qc "wine cmd /c \"$installed_windows\\bin\\hoofbeat.exe\" $1" /dev/null </dev/null |
+        sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d ' \r'
+}
+console --version | grep -q '^hoofbeat[0-9.]*$' || fail "hoofbeat.exe --version shows nothing in its console"
+console --bogus | grep -q '^hoofbeat:unknownoption--bogus$' ||
+    fail "hoofbeat.exe's standard error does not reach its console"
+wineserver -w
+echo "  --version and standard error reach the console"
 
 step "the uninstaller, run silently"
 wine "$installed/uninstall.exe" /S
@@ -192,5 +297,6 @@ wineserver -w
 [ ! -e "$installed/bin/hoofbeat.exe" ] || fail "the uninstaller left hoofbeat.exe"
 [ ! -e "$shortcut" ] || fail "the uninstaller left the Start-menu entry"
 [ -f "$players_folder/players.dat" ] || fail "the uninstaller took the player's files"
+! grep -q '"DisplayName"="HOOFBEAT"' "$WINEPREFIX/system.reg" || fail "the uninstaller left the list of apps' entry"
 echo "  the game is gone; the player's files are kept"
 step "passed"

@@ -1,7 +1,8 @@
-// Writes the game's icon, the horse figure on a black square, for the
-// desktop: make_icon FILE.png SIZE draws it at SIZE pixels, make_icon FILE.svg
-// as a scalable picture of the figure's own pixels, and make_icon FILE.ico
-// SIZE a Windows icon holding the PNG picture.
+// Writes the game's icon for the desktop, the white horse figure in a dark
+// outline on a transparent square: make_icon FILE.png SIZE draws it at SIZE
+// pixels, make_icon FILE.svg as a scalable picture of the figure's own
+// pixels, and make_icon FILE.ico a Windows icon holding it at the sizes
+// Windows shows.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/graphics/graphics.h"
@@ -39,19 +41,27 @@ void putLittle(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-// An icon file of one image, which Windows takes as a whole PNG.
-std::string icoHolding(const std::string& png, int size) {
+// The sizes Windows draws an icon at: lists, the title bar, the desktop and
+// large tiles. Each is drawn for its size rather than shrunk by Windows.
+constexpr int icoSizes[] = {16, 32, 48, 256};
+
+// An icon file of one image a size, each a whole PNG, as Windows takes them.
+std::string icoHolding(const std::vector<std::pair<int, std::string>>& pngs) {
     std::vector<std::uint8_t> ico;
     putLittle(ico, 0, 2);
-    putLittle(ico, 1, 2);                                                         // an icon
-    putLittle(ico, 1, 2);                                                         // of one image
-    const std::uint8_t side = size >= 256 ? 0 : static_cast<std::uint8_t>(size);  // 0 stands for 256
-    ico.insert(ico.end(), {side, side, 0, 0});
-    putLittle(ico, 1, 2);   // colour planes
-    putLittle(ico, 32, 2);  // bits a pixel
-    putLittle(ico, static_cast<std::uint32_t>(png.size()), 4);
-    putLittle(ico, 6 + 16, 4);  // the image follows this one entry
-    ico.insert(ico.end(), png.begin(), png.end());
+    putLittle(ico, 1, 2);  // an icon
+    putLittle(ico, static_cast<std::uint32_t>(pngs.size()), 2);
+    std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * pngs.size());  // the images follow the entries
+    for (const auto& [size, png] : pngs) {
+        const std::uint8_t side = size >= 256 ? 0 : static_cast<std::uint8_t>(size);  // 0 stands for 256
+        ico.insert(ico.end(), {side, side, 0, 0});
+        putLittle(ico, 1, 2);   // colour planes
+        putLittle(ico, 32, 2);  // bits a pixel
+        putLittle(ico, static_cast<std::uint32_t>(png.size()), 4);
+        putLittle(ico, offset, 4);
+        offset += static_cast<std::uint32_t>(png.size());
+    }
+    for (const auto& entry : pngs) ico.insert(ico.end(), entry.second.begin(), entry.second.end());
     return {ico.begin(), ico.end()};
 }
 
@@ -88,39 +98,45 @@ std::vector<std::uint8_t> zlibStored(const std::vector<std::uint8_t>& raw) {
 }
 
 std::string pngPicture(int size) {
-    const std::vector<std::uint8_t> lit = hoofbeat::horseIcon(size);
-    // One bit a pixel, white on black: the figure has no other colour, and
-    // the page's large icons stay small.
+    const std::vector<hoofbeat::IconPixel> icon = hoofbeat::outlinedHorseIcon(size);
+    // Two bits a pixel from a palette of three, clear, black and white: the
+    // icon has no other colour, and the large icons stay small.
     std::vector<std::uint8_t> raw;
-    const int rowBytes = (size + 7) / 8;
+    const int rowBytes = (2 * size + 7) / 8;
     for (int y = 0; y < size; ++y) {
         raw.push_back(0);  // no filter
         raw.resize(raw.size() + static_cast<std::size_t>(rowBytes), 0);
         std::uint8_t* row = raw.data() + raw.size() - rowBytes;
         for (int x = 0; x < size; ++x) {
-            if (lit[static_cast<std::size_t>(y * size + x)] != 0)
-                row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            const auto index = static_cast<std::uint8_t>(icon[static_cast<std::size_t>(y * size + x)]);
+            row[x / 4] |= static_cast<std::uint8_t>(index << (6 - 2 * (x % 4)));
         }
     }
     std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> header;
     putBig(header, static_cast<std::uint32_t>(size));
     putBig(header, static_cast<std::uint32_t>(size));
-    header.insert(header.end(), {1, 0, 0, 0, 0});  // 1-bit greyscale
+    header.insert(header.end(), {2, 3, 0, 0, 0});  // 2-bit, palette
     chunk(png, "IHDR", header);
+    // In the order of IconPixel: clear (black, transparent), the outline, the figure.
+    chunk(png, "PLTE", {0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF});
+    chunk(png, "tRNS", {0});  // only the first is transparent
     chunk(png, "IDAT", zlibStored(raw));
     chunk(png, "IEND", {});
     return {png.begin(), png.end()};
 }
 
 // Each lit run of a figure row is one rectangle, its pixels as tall as the
-// monochrome display shows them; a figure pixel's margin on every side, as
-// the PNG icons have.
+// monochrome display shows them, over the same rectangle grown by the
+// outline's width; a figure pixel's margin and the outline on every side,
+// in the PNG icons' proportions.
 std::string svgPicture() {
     const hoofbeat::GraphicsImage figure = hoofbeat::horseFigure();
     const double across = figure.width, down = figure.height * hoofbeat::monoPixelHeight;
-    const double side = std::max(across, down) + 2;
-    std::ostringstream path;
+    const double outlineShare = hoofbeat::iconOutlineWidth(256) / 256.0;
+    const double side = (std::max(across, down) + 2) / (1 - 2 * outlineShare);
+    const double grownAcross = outlineShare * side, grownDown = grownAcross / hoofbeat::monoPixelHeight;
+    std::ostringstream path, outline;
     for (int y = 0; y < figure.height; ++y)
         for (int x = 0; x < figure.width;) {
             if (figure.pixels[static_cast<std::size_t>(y * figure.width + x)] == 0) {
@@ -130,15 +146,17 @@ std::string svgPicture() {
             const int start = x;
             while (x < figure.width && figure.pixels[static_cast<std::size_t>(y * figure.width + x)] != 0) ++x;
             path << 'M' << start << ' ' << y << 'h' << x - start << "v1h-" << x - start << 'z';
+            outline << 'M' << start - grownAcross << ' ' << y - grownDown << 'h' << x - start + 2 * grownAcross << 'v'
+                    << 1 + 2 * grownDown << 'h' << -(x - start + 2 * grownAcross) << 'z';
         }
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 " << side << ' '
         << side << "\">\n"
         << "  <title>HOOFBEAT</title>\n"
-        << "  <rect width=\"" << side << "\" height=\"" << side << "\" fill=\"#000\"/>\n"
         << "  <g transform=\"translate(" << (side - across) / 2 << ' ' << (side - down) / 2 << ") scale(1 "
         << hoofbeat::monoPixelHeight << ")\">\n"
+        << "    <path fill=\"#000\" shape-rendering=\"crispEdges\" d=\"" << outline.str() << "\"/>\n"
         << "    <path fill=\"#fff\" shape-rendering=\"crispEdges\" d=\"" << path.str() << "\"/>\n"
         << "  </g>\n"
         << "</svg>\n";
@@ -149,19 +167,20 @@ std::string svgPicture() {
 
 int main(int argc, char** argv) {
     const std::string file = argc >= 2 ? argv[1] : "";
-    const bool scalable = file.size() > 4 && file.substr(file.size() - 4) == ".svg";
-    if (argc != (scalable ? 2 : 3)) {
-        std::cerr << "usage: make_icon FILE.png SIZE | make_icon FILE.ico SIZE | make_icon FILE.svg\n";
+    const bool scalable = file.ends_with(".svg"), windows = file.ends_with(".ico");
+    if (argc != (scalable || windows ? 2 : 3)) {
+        std::cerr << "usage: make_icon FILE.png SIZE | make_icon FILE.ico | make_icon FILE.svg\n";
         return 2;
     }
-    const int size = scalable ? 0 : std::atoi(argv[2]);
-    if (!scalable && (size < 16 || size > 1024)) {
+    const int size = scalable || windows ? 0 : std::atoi(argv[2]);
+    if (!scalable && !windows && (size < 16 || size > 1024)) {
         std::cerr << "make_icon: bad size: " << argv[2] << '\n';
         return 2;
     }
-    const std::string picture = scalable                 ? svgPicture()
-                                : file.ends_with(".ico") ? icoHolding(pngPicture(size), size)
-                                                         : pngPicture(size);
+    std::vector<std::pair<int, std::string>> pngs;
+    if (windows)
+        for (int each : icoSizes) pngs.emplace_back(each, pngPicture(each));
+    const std::string picture = scalable ? svgPicture() : windows ? icoHolding(pngs) : pngPicture(size);
     std::ofstream out(file, std::ios::binary);
     out.write(picture.data(), static_cast<std::streamsize>(picture.size()));
     if (!out) {

@@ -15,6 +15,7 @@
 
 #include "machine/safe_files.h"
 #include "machine/temp_names.h"
+#include "machine/utf8_paths.h"
 
 namespace hoofbeat {
 
@@ -30,17 +31,6 @@ std::wstring wide(const std::string& text) {
     MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length);
     return out;
 }
-
-std::string utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length, nullptr, nullptr);
-    return out;
-}
-
-std::filesystem::path pathOf(const std::string& text) { return std::filesystem::path(wide(text)); }
 
 std::string windowsReason(DWORD code) {
     return std::error_code(static_cast<int>(code), std::system_category()).message();
@@ -181,9 +171,9 @@ std::string replaceFileWhole(const std::string& path, std::span<const unsigned c
     std::string target = path;
     std::error_code error;
     // A link that leads somewhere keeps leading there; a dangling one is replaced.
-    if (std::filesystem::is_symlink(pathOf(path), error)) {
-        const std::filesystem::path real = std::filesystem::canonical(pathOf(path), error);
-        if (!error) target = utf8(real.wstring());
+    if (std::filesystem::is_symlink(utf8Path(path), error)) {
+        const std::filesystem::path real = std::filesystem::canonical(utf8Path(path), error);
+        if (!error) target = utf8Name(real);
     }
     struct _stat64 status {};
     const bool hadOld = ::_wstat64(wide(target).c_str(), &status) == 0;
@@ -253,9 +243,9 @@ std::string makeScratchFolder(std::string_view prefix, std::string& problem) {
     for (int attempt = 0; !error && attempt < tempAttempts && code == ERROR_ALREADY_EXISTS; ++attempt) {
         std::string name(prefix);
         for (std::size_t i = 0; i < tempLetters; ++i) name += tempAlphabet[letter(random)];
-        const std::filesystem::path folder = temporary / pathOf(name);
+        const std::filesystem::path folder = temporary / utf8Path(name);
         // The user's own temporary folder is private to the user already.
-        if (CreateDirectoryW(folder.c_str(), nullptr)) return utf8(folder.wstring());
+        if (CreateDirectoryW(folder.c_str(), nullptr)) return utf8Name(folder);
         code = GetLastError();
     }
     problem = "cannot make a scratch folder: " + (error ? error.message() : windowsReason(code));
@@ -274,9 +264,9 @@ void standardStreamsAsBytes() {
 // holds only the files of the user who may write to it.
 void removeLeftoverTempFiles(const std::string& folder) {
     std::error_code error;
-    const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : pathOf(folder);
+    const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : utf8Path(folder);
     for (std::filesystem::directory_iterator entry(where, error), end; !error && entry != end; entry.increment(error)) {
-        if (!isTempName(utf8(entry->path().filename().wstring()))) continue;
+        if (!isTempName(utf8Name(entry->path().filename()))) continue;
         if (entry->is_regular_file(error) && !entry->is_symlink(error)) std::filesystem::remove(entry->path(), error);
         error.clear();
     }

@@ -5,9 +5,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "host/journal/data_files.h"
 #include "host/journal/journal_file.h"
 #include "host/journal/journalling_backend.h"
 #include "host/journal/resuming_backend.h"
+#include "machine/utf8_paths.h"
 #include "virtual_game.h"
 
 namespace hoofbeat {
@@ -200,6 +202,55 @@ TEST(JournalFile, AJournalThatCannotBeWrittenIsLeftOutAndSaidSoOnce) {
     EXPECT_NE(said.find("; the game goes on without a journal\n"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
     EXPECT_FALSE(std::filesystem::exists(dir.path / "journal.hbj"));
+}
+
+// Names beyond ASCII are the files' names on every system: the data files
+// in a folder so named, a journal written, found, measured and read back by
+// its UTF-8 name, and its name in messages as given.
+TEST(JournalFile, NamesBeyondAsciiAreTheFilesOwnNames) {
+    test::ScratchDir dir;
+    const std::filesystem::path folder = dir.path / std::filesystem::path(u8"földer 名前");
+    std::filesystem::create_directory(folder);
+    const std::string folderName = utf8Name(folder);
+    EXPECT_EQ(utf8Path(folderName), folder);
+    DataFiles files;
+    files.horses = everyByte();
+    files.players = std::string(39, 'p');
+    std::string problem;
+    ASSERT_TRUE(writeDataFiles(utf8Path(folderName), files, problem)) << problem;
+    EXPECT_EQ(fileText(folder / "horses.dat"), everyByte());
+    const std::optional<DataFiles> read = readDataFiles(utf8Path(folderName), problem);
+    ASSERT_TRUE(read) << problem;
+    EXPECT_EQ(read->players, files.players);
+
+    const std::string name = folderName + "/jöurnal 名前.hbj";
+    EXPECT_FALSE(journalRoomProblem(name, files));
+    const Written written = journalOfEveryKind(files);
+    JournalFile out(utf8Path(name), false);
+    out.add(written.text);
+    out.begin(false);
+    EXPECT_EQ(fileText(folder / std::filesystem::path(u8"jöurnal 名前.hbj")), written.text);
+    const JournalReading reading = readJournalFile(name);
+    ASSERT_TRUE(reading.journal) << reading.problem;
+    EXPECT_EQ(reading.journal->startFiles.horses, files.horses);
+    std::ofstream(folder / std::filesystem::path(u8"jöurnal 名前.hbj"))
+        << journalHeader({}, "01-01-2000") + keyLine({1, 'n', 0});
+    const std::optional<std::string> notice = journalLeftNotice(name, "hoofbeat");
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->find("again from " + name + ";"), std::string::npos) << *notice;
+
+    // A replay's scratch folder, under a temporary folder that may lie in a
+    // user's folder named beyond ASCII, holds the start files and is gone after.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::path scratchPath;
+    {
+        ScratchFolder scratch;
+        ASSERT_TRUE(scratch.enter(files, problem)) << problem;
+        scratchPath = scratch.path();
+        EXPECT_EQ(fileText("horses.dat"), everyByte());
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratchPath));
+    std::filesystem::current_path(before);
 }
 
 TEST(JournalLeftNotice, OnlyAGameThatDidNotEndIsMentioned) {

@@ -87,7 +87,14 @@ TEST(StartOptions, HelpListsEveryOptionWithinEightyColumns) {
               "  --quiet            no sound\n"
               "  --resume [FILE]    take up the unfinished game of a journal (journal.hbj)\n"
               "  --replay FILE      play a journal back; Ctrl-C stops it\n");
-    EXPECT_EQ(FrontEnd().options.read({"--version", "--bogus"}), (OptionsEnd{0, "hoofbeat-test 9.9\n", ""}));
+    const std::optional<OptionsEnd> version = FrontEnd().options.read({"--version", "--bogus"});
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->status, 0);
+    EXPECT_TRUE(
+        version->out.starts_with("hoofbeat-test 9.9\nCopyright (C) 2026 HOOFBEAT developers\n"
+                                 "License GPLv2+: GNU GPL version 2 or later"))
+        << version->out;
+    EXPECT_EQ(version->errors, "");
 }
 
 // The first reading is the given time exactly, whatever the clock says;

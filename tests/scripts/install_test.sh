@@ -26,7 +26,7 @@ expect games/../share/applications/hoofbeat.desktop
 expect share/metainfo/org.hoofbeat.hoofbeat.metainfo.xml
 expect share/icons/hicolor/scalable/apps/hoofbeat.svg
 for size in 16 32 48 64 128 256; do expect "share/icons/hicolor/${size}x$size/apps/hoofbeat.png"; done
-version=$("$prefix/games/hoofbeat" --version)
+version=$("$prefix/games/hoofbeat" --version | head -n 1)
 [ "$version" = "hoofbeat $(sed -n 's/^project(hoofbeat VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")" ] ||
     { echo "the installed game says '$version'"; status=1; }
 exit $status

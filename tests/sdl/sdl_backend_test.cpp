@@ -464,7 +464,7 @@ TEST(SdlMachineEnd, OptionsAnswerOrAreRefused) {
         const char* errors;
     };
     const Case cases[] = {
-        {"--version", 0, "hoofbeat [0-9]+\\.[0-9]+\\.[0-9]+\n", ""},
+        {"--version", 0, "hoofbeat [0-9]+\\.[0-9]+\\.[0-9]+\nCopyright (.|\n)*GNU GPL version 2 or later(.|\n)*", ""},
         {"--help", 0,
          "usage: hoofbeat \\[--help\\] \\[--version\\] \\[--resume \\[FILE\\] \\| --replay "
          "FILE\\]\n(.|\n)*--version(.|\n)*--replay(.|\n)*",

@@ -142,7 +142,7 @@ bool SdlBackend::formFeed() { return appendFormFeed(printerFile); }
 
 void SdlBackend::reportFailure(std::string_view message) { window_->showError(message); }
 
-void SdlBackend::setIcon(const std::vector<std::uint8_t>& lit, int size) { window_->setIcon(lit, size); }
+void SdlBackend::setIcon(const std::vector<std::uint32_t>& argb, int size) { window_->setIcon(argb, size); }
 
 double SdlBackend::audioBufferSeconds() const { return audio_->bufferSeconds(); }
 

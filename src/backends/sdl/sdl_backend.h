@@ -36,8 +36,8 @@ public:
     bool formFeed() override;
     void reportFailure(std::string_view message) override;
 
-    // The window's icon: size x size pixels, 1 lit.
-    void setIcon(const std::vector<std::uint8_t>& lit, int size);
+    // The window's icon: size x size pixels, each 0xAARRGGBB.
+    void setIcon(const std::vector<std::uint32_t>& argb, int size);
     // From now on Escape ends the program as closing the window does: the
     // stop key of a replay, where no key of the game is read.
     void endOnEscape() { endOnEscape_ = true; }

@@ -179,11 +179,10 @@ void SdlWindow::coverDisplay() {
     SDL_RaiseWindow(window_);
 }
 
-void SdlWindow::setIcon(const std::vector<std::uint8_t>& lit, int size) {
-    if (size <= 0 || lit.size() != static_cast<std::size_t>(size * size)) return;
-    std::vector<std::uint32_t> pixels(lit.size());
-    std::transform(lit.begin(), lit.end(), pixels.begin(),
-                   [](std::uint8_t on) { return on != 0 ? 0xFFFFFFFFu : 0xFF000000u; });
+void SdlWindow::setIcon(const std::vector<std::uint32_t>& argb, int size) {
+    if (size <= 0 || argb.size() != static_cast<std::size_t>(size * size)) return;
+    // SDL only reads the pixels, but takes them as its surface's own.
+    std::vector<std::uint32_t> pixels = argb;
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
         pixels.data(), size, size, 32, size * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888);
     if (icon == nullptr) return;

@@ -35,8 +35,8 @@ public:
     // window would look as it does, unless `again` (its picture was lost).
     void present(const ScreenPicture& picture, bool cursorLit, bool again = false);
     void toggleFullscreen();
-    // The window's icon: size x size pixels, 1 lit.
-    void setIcon(const std::vector<std::uint8_t>& lit, int size);
+    // The window's icon: size x size pixels, each 0xAARRGGBB.
+    void setIcon(const std::vector<std::uint32_t>& argb, int size);
     // A message box over the window (out of full screen, so that it is seen).
     void showError(std::string_view message);
 

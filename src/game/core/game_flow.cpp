@@ -5,6 +5,7 @@
 #include "game/ui/screen.h"
 #include "machine/program_file.h"
 #include "machine/safe_files.h"
+#include "machine/utf8_paths.h"
 
 namespace hoofbeat {
 
@@ -36,7 +37,7 @@ void checkGameFolder(Game& game) {
     if (!failure.empty()) {
         std::error_code ignored;
         const std::string folder =
-            game.gameDir.empty() ? std::filesystem::current_path(ignored).string() : game.gameDir;
+            game.gameDir.empty() ? utf8Name(std::filesystem::current_path(ignored)) : game.gameDir;
         failProgram(p, folder, "cannot make new files in the game folder: " + failure);
     }
     removeLeftoverTempFiles(game.gameDir);

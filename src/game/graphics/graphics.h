@@ -59,4 +59,13 @@ GraphicsImage horseFigure();
 // The figure as a square icon of size x size pixels, 1 lit.
 std::vector<std::uint8_t> horseIcon(int size);
 
+// What each pixel of the desktop's icon is: nothing (transparent), the dark
+// outline round the figure, or the figure.
+enum class IconPixel : std::uint8_t { Clear, Outline, Figure };
+// The width of the outline at that size: a 32nd of the icon, at least a pixel.
+int iconOutlineWidth(int size);
+// The figure in its outline on a clear square of size x size pixels, so the
+// white horse shows on a light desktop as on a dark one.
+std::vector<IconPixel> outlinedHorseIcon(int size);
+
 }  // namespace hoofbeat

@@ -1,5 +1,5 @@
 // The game's icon: horse 1 of the monochrome display in its first gallop
-// position, on a black square.
+// position, lit on a square, and for the desktop in a dark outline on a clear one.
 #include <algorithm>
 #include <cmath>
 
@@ -49,6 +49,26 @@ std::vector<std::uint8_t> horseIcon(int size) {
             for (int iy = std::max(0, y0); iy < std::min(size, y1); ++iy)
                 for (int ix = std::max(0, x0); ix < std::min(size, x1); ++ix)
                     icon[static_cast<std::size_t>(iy * size + ix)] = 1;
+        }
+    return icon;
+}
+
+int iconOutlineWidth(int size) { return std::max(1, static_cast<int>(std::lround(size / 32.0))); }
+
+std::vector<IconPixel> outlinedHorseIcon(int size) {
+    const int width = iconOutlineWidth(size);
+    const int inner = size - 2 * width;
+    std::vector<IconPixel> icon(static_cast<std::size_t>(std::max(size, 0) * std::max(size, 0)), IconPixel::Clear);
+    if (inner <= 0) return icon;
+    const std::vector<std::uint8_t> lit = horseIcon(inner);
+    auto at = [&](int x, int y) -> IconPixel& { return icon[static_cast<std::size_t>(y * size + x)]; };
+    for (int y = 0; y < inner; ++y)
+        for (int x = 0; x < inner; ++x) {
+            if (lit[static_cast<std::size_t>(y * inner + x)] == 0) continue;
+            at(x + width, y + width) = IconPixel::Figure;
+            for (int oy = y; oy <= y + 2 * width; ++oy)
+                for (int ox = x; ox <= x + 2 * width; ++ox)
+                    if (at(ox, oy) == IconPixel::Clear) at(ox, oy) = IconPixel::Outline;
         }
     return icon;
 }

@@ -5,6 +5,7 @@
 
 #include "host/files/system_folders.h"
 #include "machine/program_file.h"
+#include "machine/utf8_paths.h"
 
 namespace hoofbeat {
 
@@ -32,11 +33,11 @@ std::string changeToGameFolder() {
     if (folder.empty()) return "no folder of the player's to keep the game's files in";
     if (folder != programFolder) {
         std::filesystem::create_directories(folder, error);
-        if (error) return "cannot make " + folder.string() + ": " + error.message();
+        if (error) return "cannot make " + utf8Name(folder) + ": " + error.message();
         if (!std::filesystem::exists(folder / programFileName, error)) std::ofstream(folder / programFileName).close();
     }
     std::filesystem::current_path(folder, error);
-    if (error) return "cannot enter " + folder.string() + ": " + error.message();
+    if (error) return "cannot enter " + utf8Name(folder) + ": " + error.message();
     return {};
 }
 

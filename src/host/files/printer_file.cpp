@@ -3,6 +3,7 @@
 #include <string>
 
 #include "machine/safe_files.h"
+#include "machine/utf8_paths.h"
 
 namespace hoofbeat {
 
@@ -10,7 +11,7 @@ bool appendPrinterLine(const std::filesystem::path& file, std::string_view text)
     // Opened for every line, so that a file moved or removed meanwhile is made
     // anew. Anything but a regular file (a FIFO, a device, a dangling link) is
     // a printer that is not there: it is never opened, waited on or made.
-    return appendToFile(file.string(), std::string(text) + "\r\n").empty();
+    return appendToFile(utf8Name(file), std::string(text) + "\r\n").empty();
 }
 
 bool appendFormFeed(const std::filesystem::path& file) { return appendPrinterLine(file, "\f"); }

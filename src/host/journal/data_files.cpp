@@ -6,6 +6,7 @@
 
 #include "machine/program_file.h"
 #include "machine/safe_files.h"
+#include "machine/utf8_paths.h"
 
 namespace hoofbeat {
 
@@ -15,12 +16,12 @@ constexpr const char* horsesName = "horses.dat";
 constexpr const char* playersName = "players.dat";
 
 bool readOne(const std::filesystem::path& file, std::optional<std::string>& bytes, std::string& problem) {
-    const std::optional<std::string> read = wholeRegularFile(file.string(), problem);
+    const std::optional<std::string> read = wholeRegularFile(utf8Name(file), problem);
     if (!read && problem.empty()) {
         bytes.reset();
         return true;
     }
-    if (!read) problem = file.filename().string() + ": " + problem;
+    if (!read) problem = utf8Name(file.filename()) + ": " + problem;
     bytes = read;
     return read.has_value();
 }
@@ -29,11 +30,11 @@ bool writeOne(const std::filesystem::path& file, const std::optional<std::string
     std::error_code error;
     if (!bytes) {
         std::filesystem::remove(file, error);
-        problem = error ? file.filename().string() + ": " + error.message() : "";
+        problem = error ? utf8Name(file.filename()) + ": " + error.message() : "";
     } else {
         const auto* data = reinterpret_cast<const unsigned char*>(bytes->data());
-        problem = replaceFileWhole(file.string(), std::span(data, bytes->size()));
-        if (!problem.empty()) problem = file.filename().string() + ": " + problem;
+        problem = replaceFileWhole(utf8Name(file), std::span(data, bytes->size()));
+        if (!problem.empty()) problem = utf8Name(file.filename()) + ": " + problem;
     }
     return problem.empty();
 }
@@ -82,7 +83,7 @@ ScratchFolder::~ScratchFolder() {
 bool ScratchFolder::enter(const DataFiles& files, std::string& problem) {
     const std::string made = makeScratchFolder("hoofbeat-replay-", problem);
     if (made.empty()) return false;
-    path_ = made;
+    path_ = utf8Path(made);
     std::ofstream(path_ / programFileName) << "the game's own files are elsewhere\n";
     if (!writeDataFiles(path_, files, problem)) return false;
     std::error_code error;

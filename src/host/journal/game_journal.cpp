@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "machine/platform.h"
+#include "machine/utf8_paths.h"
 
 namespace hoofbeat {
 
@@ -26,7 +27,7 @@ GameJournal::GameJournal(std::string program, JournalStart start, std::string fi
       start_(start),
       file_(file.empty() ? std::string(journalFileName) : std::move(file)),
       ask_(std::move(ask)),
-      out_(std::string(journalFileName), true) {}
+      out_(utf8Path(journalFileName), true) {}
 
 std::optional<StartAnswer> GameJournal::answerAboutUnfinished() {
     const JournalReading reading = readJournalFile(file_);
@@ -110,7 +111,7 @@ Backend& GameJournal::machineOver(Backend& live) {
     // The resumed game goes on in the game's own journal; a journal of
     // another game there is set aside.
     std::error_code same;
-    const bool setAside = !std::filesystem::equivalent(file_, std::string(journalFileName), same);
+    const bool setAside = !std::filesystem::equivalent(utf8Path(file_), utf8Path(journalFileName), same);
     resuming_.emplace(*journal_, live, mismatched, [this, setAside](double) { out_.begin(setAside); });
     return journalling_.emplace(*resuming_, out_, *startFiles_, JournallingBackend::Begin::ByOwner);
 }

@@ -13,6 +13,7 @@
 
 #include "host/journal/data_files.h"
 #include "machine/backend.h"
+#include "machine/utf8_paths.h"
 
 namespace hoofbeat {
 
@@ -278,7 +279,7 @@ JournalReading readJournalFile(const std::string& path) {
 
 std::optional<std::string> journalLeftNotice(const std::string& path, const std::string& program) {
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) return std::nullopt;
+    if (!std::filesystem::exists(utf8Path(path), error)) return std::nullopt;
     const JournalReading reading = readJournalFile(path);
     const std::string setAside = "it is set aside as " + path + ".1 when this game takes its first key";
     if (!reading.journal) return program + ": " + path + " cannot be resumed (" + reading.problem + "); " + setAside;

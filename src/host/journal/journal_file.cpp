@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "machine/safe_files.h"
+#include "machine/utf8_paths.h"
 
 namespace hoofbeat {
 
@@ -20,13 +21,13 @@ std::size_t largestJournalBytes(const DataFiles& startFiles) {
     return journalHeader(startFiles, "12-31-2099").size() + otherLinesRoom + largestCardKeys * keyLineRoom;
 }
 
-std::optional<std::string> journalRoomProblem(const std::filesystem::path& path, const DataFiles& startFiles) {
-    const std::string folder = path.has_parent_path() ? path.parent_path().string() + "/" : std::string();
+std::optional<std::string> journalRoomProblem(std::string_view name, const DataFiles& startFiles) {
+    const std::filesystem::path path = utf8Path(name);
+    const std::string folder = path.has_parent_path() ? utf8Name(path.parent_path()) + "/" : std::string();
     const std::size_t room = largestJournalBytes(startFiles);
     const std::string failure = checkFolderWritable(folder, room);
     if (failure.empty()) return std::nullopt;
-    return path.string() + ": no room for the journal of a long card (" + std::to_string(room / 1024) +
-           " KB): " + failure;
+    return std::string(name) + ": no room for the journal of a long card (" + std::to_string(room / 1024) + " KB): " + failure;
 }
 
 JournalFile::JournalFile(std::filesystem::path path, bool durable) : path_(std::move(path)), durable_(durable) {}
@@ -55,7 +56,7 @@ void JournalFile::begin(bool setAsideOld) {
     // open so that it can be renamed to its name below.
     std::error_code ignored;
     std::filesystem::remove(fresh, ignored);
-    FileHandle made = createNewFile(fresh.string());
+    FileHandle made = createNewFile(utf8Name(fresh));
     if (made.isOpen()) file_ = fdopen(made.fd(), "wb");
     if (file_ != nullptr) made.release();
     if (file_ == nullptr || !write(kept_)) return fail(std::strerror(errno));
@@ -80,7 +81,7 @@ void JournalFile::fail(const std::string& why) {
     kept_.clear();
     if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;
-    std::cerr << "hoofbeat: " << path_.filename().string() << ": cannot write: " << why
+    std::cerr << "hoofbeat: " << utf8Name(path_.filename()) << ": cannot write: " << why
               << "; the game goes on without a journal\n";
 }
 

@@ -16,7 +16,7 @@ inline constexpr std::size_t largestCardKeys = 20000;
 std::size_t largestJournalBytes(const DataFiles& startFiles);
 // Nothing when the folder of the journal at path has that room; otherwise
 // the line to report after the program's name: the file and why not.
-std::optional<std::string> journalRoomProblem(const std::filesystem::path& path, const DataFiles& startFiles);
+std::optional<std::string> journalRoomProblem(std::string_view path, const DataFiles& startFiles);
 
 // The journal as it is written. Lines are kept until it begins; then they
 // become the whole file at once, and every later line is appended and

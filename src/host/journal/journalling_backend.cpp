@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "host/journal/data_files.h"
+#include "machine/utf8_paths.h"
 
 namespace hoofbeat {
 
@@ -49,7 +50,7 @@ void JournallingBackend::displayChosen(char displayType) {
 
 void JournallingBackend::fileWriting(const std::string& path, std::size_t offset, std::span<const unsigned char> bytes,
                                      bool wholeFile) {
-    const std::string name = std::filesystem::path(path).filename().string();
+    const std::string name = utf8Name(utf8Path(path).filename());
     if (name == "horses.dat" || name == "players.dat") {
         // What the file becomes: the bytes over what it holds now.
         std::string problem;

@@ -6,9 +6,18 @@
 #include <iostream>
 #include <system_error>
 
+#include "machine/utf8_paths.h"
+
 namespace hoofbeat {
 
 namespace {
+
+// What --version says after the version: whose the game is and what anyone may do with it.
+constexpr std::string_view licenceNotice =
+    "Copyright (C) 2026 HOOFBEAT developers\n"
+    "License GPLv2+: GNU GPL version 2 or later <https://www.gnu.org/licenses/old-licenses/gpl-2.0.html>\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 bool allDigits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -100,7 +109,7 @@ std::optional<std::string> StartOptions::takeJournal(JournalStart start, const s
     if (file->empty()) return "empty file name for " + option;
     // The game moves to its own folder before it reads the journal.
     std::error_code error;
-    start_.journalFile = std::filesystem::absolute(*file, error).string();
+    start_.journalFile = utf8Name(std::filesystem::absolute(utf8Path(*file), error));
     if (error) return option + " " + *file + ": " + error.message();
     return std::nullopt;
 }
@@ -112,7 +121,8 @@ std::optional<OptionsEnd> StartOptions::read(const std::vector<std::string>& arg
             std::find_if(options_.begin(), options_.end(), [&](const ProgramOption& o) { return o.name == name; });
         if (option == options_.end()) return refusal("unknown option " + name);
         if (name == "--help" && !option->take) return OptionsEnd{0, help(), ""};
-        if (name == "--version" && !option->take) return OptionsEnd{0, program_ + " " + version_ + "\n", ""};
+        if (name == "--version" && !option->take)
+            return OptionsEnd{0, program_ + " " + version_ + "\n" + std::string(licenceNotice), ""};
         std::optional<std::string> value;
         if (option->value == OptionValue::Always) {
             if (i + 1 == arguments.size()) return refusal("missing value for " + name);
