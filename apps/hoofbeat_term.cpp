@@ -10,6 +10,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backends/sdl/sdl_sound_device.h"
 #include "backends/term/start_question.h"
@@ -19,6 +20,7 @@
 #include "host/files/game_folder.h"
 #include "host/journal/game_journal.h"
 #include "host/listening/transcript.h"
+#include "host/printouts/printout_options.h"
 #include "host/start/start_options.h"
 
 namespace {
@@ -36,6 +38,14 @@ std::unique_ptr<hoofbeat::SoundDevice> openSoundQuietly() {
     return device;
 }
 
+// What the printouts have to say waits until the terminal is the shell's
+// again, where it stays readable.
+std::vector<std::string> heldMessages;
+
+void writeHeldMessages() {
+    for (const std::string& message : heldMessages) std::cerr << message << '\n';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +58,8 @@ int main(int argc, char** argv) {
     options.addSwitch("--no-sound", "silence, with the terminal's bell for the beep", noSound);
     options.addSwitch("--reader", "plain lines for a screen reader in place of the screen", setup.plainLines);
     options.addJournals("Ctrl-C stops it");
+    std::string printQueue;
+    options.add(hoofbeat::printToOption(printQueue));
     options.readOrEnd(argc, argv);
     const hoofbeat::GameStart& start = options.start();
     setup.timeOfDay = start.timeOfDay;
@@ -65,13 +77,21 @@ int main(int argc, char** argv) {
     setup.sound = device.get();
     std::string error;
     const bool reader = setup.plainLines;
+    // Said now, before the terminal is the game's; later ones once it is the shell's again.
+    hoofbeat::PrintoutSettings printouts = hoofbeat::printoutSettings(
+        "hoofbeat-term", printQueue, [](const std::string& message) { std::cerr << message << '\n'; });
+    if (!reader) {
+        std::atexit(writeHeldMessages);
+        printouts.tell = [](const std::string& message) { heldMessages.push_back(message); };
+    }
     if (!hoofbeat::Terminal::open(error, !reader)) {
         journal.abandon();
         std::cerr << "hoofbeat-term: " << error << '\n';
         return 1;
     }
     hoofbeat::TermBackend backend(std::move(setup));
-    hoofbeat::Platform platform = hoofbeat::makePlatform(journal.machineOver(backend));
+    hoofbeat::PrintingBackend printing(backend, std::move(printouts));
+    hoofbeat::Platform platform = hoofbeat::makePlatform(journal.machineOver(printing));
     journal.attach(platform);
     // The terminal keeps its output modes, so each line end starts a new line.
     hoofbeat::Transcript transcript(std::cout);

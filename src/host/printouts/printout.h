@@ -1,0 +1,36 @@
+#pragma once
+// host/printouts: each printout as pages: kept as a PDF beside the printer file and, when asked, sent to the system's
+// printer.
+#include <string>
+#include <vector>
+
+#include "host/printouts/paper_size.h"
+
+namespace hoofbeat {
+
+// One sheet of a printout: the lines printed on it, as the game sent them
+// (Latin-1), up to its form feed.
+struct PrintoutPage {
+    std::vector<std::string> lines;
+    bool printerFailed = false;  // the printer failed after these lines
+};
+
+// A printout as it came from the printer: "racing form", "record of bets".
+struct Printout {
+    std::string name;
+    std::vector<PrintoutPage> pages;
+    bool cutShort() const;  // the printer failed somewhere in it
+};
+
+// The sheets as they leave the printer: a page longer than a sheet goes on
+// to the next one, as continuous paper does.
+std::vector<PrintoutPage> sheetsOf(const Printout& printout, int linesPerSheet);
+
+// The line at the foot of each sheet: "HOOFBEAT racing form   page 1 of 2",
+// and whether the printout was cut short.
+std::string footerOf(const Printout& printout, int sheet, int sheets);
+
+// Marks where the printer failed, on the line after the last one printed.
+inline constexpr const char* printerFailedMark = "*** the printer failed here ***";
+
+}  // namespace hoofbeat

@@ -1,0 +1,213 @@
+// The printouts as pages: a whole card's PDFs against its printer file, read
+// back through poppler's pdftotext and pdfinfo, the printer failures marked,
+// and a CUPS server of the test's own that takes each one.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "host/files/printer_file.h"
+#include "host/printouts/printing_backend.h"
+#include "host/printouts/printout_files.h"
+#include "host/printouts/printout_pdf.h"
+#include "virtual_game.h"
+
+namespace hoofbeat::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+// The virtual machine with the real front ends' printer: printer.txt in the
+// current folder.
+class PrinterFileBackend final : public Backend {
+public:
+    explicit PrinterFileBackend(VirtualMachineSetup setup) : inner_(std::move(setup)) {}
+    double now() override { return inner_.now(); }
+    void sleepUntil(double time) override { inner_.sleepUntil(time); }
+    std::optional<unsigned char> takeKey() override { return inner_.takeKey(); }
+    void show(const ScreenView& screen) override { inner_.show(screen); }
+    void sound(const ScheduledNote& note) override { inner_.sound(note); }
+    double timeOfDay() override { return inner_.timeOfDay(); }
+    std::string date() override { return inner_.date(); }
+    bool printLine(std::string_view text) override {
+        return inner_.printLine(text) && appendPrinterLine("printer.txt", text);
+    }
+    bool formFeed() override { return inner_.formFeed() && appendFormFeed("printer.txt"); }
+
+private:
+    VirtualBackend inner_;
+};
+
+// The standard output of a program run with these arguments, no shell between.
+std::string outputOf(const std::vector<std::string>& arguments, const std::vector<std::string>& settings = {}) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], 1);
+        close(pipeEnds[0]);
+        for (const std::string& setting : settings) putenv(const_cast<char*>(setting.c_str()));
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    std::string out;
+    char chunk[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], chunk, sizeof chunk)) > 0;) out.append(chunk, static_cast<std::size_t>(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return out;
+}
+
+Lines split(const std::string& text, char at) {
+    Lines parts;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find(at, start)) != std::string::npos; start = end + 1) {
+        parts.push_back(text.substr(start, end - start));
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+std::string withoutTrailingBlanks(std::string line) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
+// The printer file's printouts: each a list of pages, each its lines, a
+// printout ending at its last form feed.
+std::vector<Lines> pagesOfPrinterFile(const std::string& text) {
+    std::vector<Lines> pages(1);
+    for (std::string line : split(text, '\n')) {
+        if (line.empty()) continue;  // after the last line end
+        line.pop_back();             // the CR
+        if (line == "\f") {
+            pages.emplace_back();
+        } else {
+            pages.back().push_back(withoutTrailingBlanks(line));
+        }
+    }
+    if (pages.back().empty()) pages.pop_back();
+    // Empty lines at a page's foot leave nothing on paper.
+    for (Lines& page : pages)
+        while (!page.empty() && page.back().empty()) page.pop_back();
+    return pages;
+}
+
+struct PdfText {
+    int pages = 0;
+    std::vector<Lines> body;  // each page's lines, trailing blanks dropped
+    Lines footers;
+};
+
+// A PDF as poppler reads it: its page count and each page's text laid out
+// as it stands, the last line of a page its footer.
+PdfText readPdf(const fs::path& pdf) {
+    PdfText read;
+    const std::string info = outputOf({"pdfinfo", pdf.string()});
+    std::smatch pages;
+    if (std::regex_search(info, pages, std::regex("Pages: +([0-9]+)"))) read.pages = std::stoi(pages[1]);
+    // Courier's characters are 6.3 points wide at the printout's size.
+    Lines texts = split(outputOf({"pdftotext", "-layout", "-fixed", "6.3", "-enc", "Latin1", pdf.string(), "-"}), '\f');
+    texts.pop_back();  // after the last page's form feed
+    for (const std::string& text : texts) {
+        Lines lines;
+        for (const std::string& line : split(text, '\n')) lines.push_back(withoutTrailingBlanks(line));
+        while (!lines.empty() && lines.back().empty()) lines.pop_back();
+        read.footers.push_back(lines.empty() ? "" : lines.back());
+        if (!lines.empty()) lines.pop_back();
+        while (!lines.empty() && lines.back().empty()) lines.pop_back();
+        read.body.push_back(lines);
+    }
+    // The page's left margin, as wide as the footer's indent.
+    for (std::size_t i = 0; i < read.body.size(); ++i) {
+        const std::size_t margin = read.footers[i].find_first_not_of(' ');
+        for (std::string& line : read.body[i]) line.erase(0, std::min(margin, line.size()));
+        read.footers[i].erase(0, margin);
+    }
+    return read;
+}
+
+// The PDFs in the folder in the order they were written.
+std::vector<fs::path> pdfsIn(const fs::path& folder) {
+    std::vector<fs::path> pdfs;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) pdfs.push_back(entry.path());
+    std::sort(pdfs.begin(), pdfs.end(),
+              [](const fs::path& a, const fs::path& b) { return fs::last_write_time(a) < fs::last_write_time(b); });
+    return pdfs;
+}
+
+// Three races and two players, one a name with a Latin-1 letter: the racing
+// form printed in two copies, and the record of bets at every race.
+std::string printingCardKeys() {
+    const std::string race = "2\n3\nw\n\n4\n5\np\n\n    ";
+    return "nc  3\n2\nann\nbo\xE9\np y n y" + race + race + race + "n ";
+}
+
+// Plays the keys in the folder, as a front end would, to the end of the
+// program, the messages for the player in messages.txt.
+[[noreturn]] void playIn(const fs::path& folder, const std::string& keys, std::set<int> failingOps,
+                         const std::string& queue) {
+    if (chdir(folder.c_str()) != 0) std::exit(9);
+    VirtualMachineSetup setup{3000, "01-04-2027", {keys.begin(), keys.end()}, {}, std::move(failingOps)};
+    PrinterFileBackend paper(std::move(setup));
+    PrintingBackend printing(paper, {"hoofbeat", printoutsFolder, Paper::A4, queue, [](const std::string& message) {
+                                         std::ofstream("messages.txt", std::ios::app) << message << '\n';
+                                     }});
+    Platform platform = makePlatform(printing);
+    auto game = std::make_unique<Game>(platform);
+    runGame(*game);
+    endProgram(platform, 0);
+}
+
+struct PrintedCard {
+    ScratchDir dir;
+    Lines told;
+
+    // The printouts go to queue when one is named.
+    void play(const std::string& keys, std::set<int> failingOps = {}, const std::string& queue = "",
+              int endStatus = 0) {
+        dir.addProgramFile();
+        EXPECT_EXIT(playIn(dir.path, keys, std::move(failingOps), queue), ::testing::ExitedWithCode(endStatus), "");
+        told = split(fileText(dir.path / "messages.txt"), '\n');
+        told.pop_back();
+    }
+};
+
+TEST(Printouts, EachOfAWholeCardIsAPdfOfItsPrinterPagesLineForLine) {
+    PrintedCard card;
+    card.play(printingCardKeys());
+    EXPECT_TRUE(card.told.empty());
+    const std::vector<Lines> printed = pagesOfPrinterFile(fileText(card.dir.path / "printer.txt"));
+    const std::vector<fs::path> pdfs = pdfsIn(card.dir.path / "printouts");
+    ASSERT_EQ(pdfs.size(), 5u);  // two copies of the racing form, three records of bets
+    ASSERT_EQ(printed.size(), 5u);
+    // A copy in the same minute as another of its kind is numbered.
+    const std::vector<std::string> names = {"racing form", "racing form( 2)?", "record of bets", "record of bets( 2)?",
+                                            "record of bets( [23])?"};
+    for (std::size_t i = 0; i < pdfs.size(); ++i) {
+        SCOPED_TRACE(pdfs[i].filename().string());
+        EXPECT_TRUE(
+            std::regex_match(pdfs[i].filename().string(),
+                             std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}[.][0-9]{2} " + names[i] + "[.]pdf")));
+        const PdfText pdf = readPdf(pdfs[i]);
+        ASSERT_EQ(pdf.pages, 1);  // each printout is one page, ended by one form feed
+        ASSERT_EQ(pdf.body.size(), 1u);
+        EXPECT_EQ(pdf.body[0], printed[i]);
+        EXPECT_EQ(pdf.footers[0],
+                  "HOOFBEAT " + std::string(i < 2 ? "racing form" : "record of bets") + "   page 1 of 1");
+    }
+}
+
+}  // namespace
+}  // namespace hoofbeat::test
