@@ -1,7 +1,10 @@
 // The printouts as pages: a whole card's PDFs against its printer file, read
 // back through poppler's pdftotext and pdfinfo, the printer failures marked,
 // and a CUPS server of the test's own that takes each one.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +17,7 @@
 #include "host/files/printer_file.h"
 #include "host/printouts/printing_backend.h"
 #include "host/printouts/printout_files.h"
+#include "host/printouts/printout_options.h"
 #include "host/printouts/printout_pdf.h"
 #include "virtual_game.h"
 
@@ -52,6 +56,8 @@ std::string outputOf(const std::vector<std::string>& arguments, const std::vecto
     if (child == 0) {
         dup2(pipeEnds[1], 1);
         close(pipeEnds[0]);
+        const int nowhere = open("/dev/null", O_WRONLY);  // lpadmin's warning of raw queues
+        dup2(nowhere, 2);
         for (const std::string& setting : settings) putenv(const_cast<char*>(setting.c_str()));
         std::vector<char*> argv;
         for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -161,9 +167,9 @@ std::string printingCardKeys() {
     if (chdir(folder.c_str()) != 0) std::exit(9);
     VirtualMachineSetup setup{3000, "01-04-2027", {keys.begin(), keys.end()}, {}, std::move(failingOps)};
     PrinterFileBackend paper(std::move(setup));
-    PrintingBackend printing(paper, {"hoofbeat", printoutsFolder, Paper::A4, queue, [](const std::string& message) {
-                                         std::ofstream("messages.txt", std::ios::app) << message << '\n';
-                                     }});
+    PrintingBackend printing(paper, printoutSettings("hoofbeat", queue, [](const std::string& message) {
+                                 std::ofstream("messages.txt", std::ios::app) << message << '\n';
+                             }));
     Platform platform = makePlatform(printing);
     auto game = std::make_unique<Game>(platform);
     runGame(*game);
@@ -207,6 +213,159 @@ TEST(Printouts, EachOfAWholeCardIsAPdfOfItsPrinterPagesLineForLine) {
         EXPECT_EQ(pdf.footers[0],
                   "HOOFBEAT " + std::string(i < 2 ? "racing form" : "record of bets") + "   page 1 of 1");
     }
+}
+
+}  // namespace
+}  // namespace hoofbeat::test
+
+namespace hoofbeat::test {
+namespace {
+
+// A copy of the racing form takes 23 printer operations on three races: 22
+// lines and its form feed.
+struct CutShortCase {
+    const char* what;
+    int failingOp;
+    int endStatus;
+    std::size_t linesPrinted;  // of the copy the failure cut short
+};
+
+TEST(Printouts, OneThePrinterFailedInIsKeptAsFarAsItGotAndMarked) {
+    const CutShortCase cases[] = {
+        // The game asks for another copy and plays on.
+        {"the second copy", 23 + 7, 0, 6},
+        // The program ends with the printer's error; the copy is kept first.
+        {"the first copy", 5, 1, 4},
+    };
+    for (const CutShortCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrintedCard card;
+        card.play(printingCardKeys(), {c.failingOp}, "", c.endStatus);
+        const std::vector<fs::path> pdfs = pdfsIn(card.dir.path / "printouts");
+        const auto cut = std::find_if(pdfs.begin(), pdfs.end(), [](const fs::path& pdf) {
+            return pdf.filename().string().ends_with(" racing form (cut short).pdf");
+        });
+        ASSERT_NE(cut, pdfs.end());
+        EXPECT_EQ(
+            std::count_if(pdfs.begin(), pdfs.end(),
+                          [](const fs::path& pdf) { return pdf.string().find("cut short") != std::string::npos; }),
+            1);
+        const PdfText pdf = readPdf(*cut);
+        ASSERT_EQ(pdf.pages, 1);
+        Lines expected = pagesOfPrinterFile(fileText(card.dir.path / "printer.txt"))[0];
+        if (c.endStatus == 0) {
+            // The whole first copy stands before it in the printer file.
+            ASSERT_EQ(readPdf(pdfs[0]).body[0], expected);
+        }
+        expected.resize(c.linesPrinted);
+        expected.push_back(printerFailedMark);
+        EXPECT_EQ(pdf.body[0], expected);
+        EXPECT_EQ(pdf.footers[0], "HOOFBEAT racing form, cut short by a printer failure   page 1 of 1");
+    }
+}
+
+}  // namespace
+}  // namespace hoofbeat::test
+
+namespace hoofbeat::test {
+namespace {
+
+// A CUPS server of the test's own, on a socket in its own folder, with one
+// queue, "hoofbeat-test", on a file device, stopped so that each job it
+// takes stays in its spool folder as it came.
+class PrivateCups {
+public:
+    PrivateCups() {
+        const fs::path conf = dir.path / "conf";
+        for (const char* folder : {"conf", "spool", "cache", "state", "log", "tmp"})
+            fs::create_directory(dir.path / folder);
+        socket_ = (dir.path / "cups.sock").string();
+        std::ofstream(conf / "cupsd.conf") << "Listen " << socket_ << "\nLogLevel warn\nBrowsing No\nWebInterface No\n"
+                                           << "DefaultAuthType None\n<Location />\nOrder allow,deny\nAllow all\n"
+                                           << "</Location>\n<Policy default>\n<Limit All>\nOrder deny,allow\n"
+                                           << "</Limit>\n</Policy>\n";
+        const group* own = getgrgid(getegid());
+        std::ofstream files(conf / "cups-files.conf");
+        files << "FileDevice Yes\nSystemGroup " << (own != nullptr ? own->gr_name : "root") << '\n';
+        for (const auto& [setting, folder] : {std::pair{"ServerRoot", "conf"},
+                                              {"RequestRoot", "spool"},
+                                              {"CacheDir", "cache"},
+                                              {"StateDir", "state"},
+                                              {"TempDir", "tmp"}}) {
+            files << setting << ' ' << (dir.path / folder).string() << '\n';
+        }
+        for (const char* log : {"ErrorLog", "AccessLog", "PageLog"})
+            files << log << ' ' << (dir.path / "log" / log).string() << '\n';
+        files.close();
+        daemon_ = fork();
+        if (daemon_ == 0) {
+            execl(cupsd, cupsd, "-f", "-c", (conf / "cupsd.conf").c_str(), "-s", (conf / "cups-files.conf").c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        setenv("CUPS_SERVER", socket_.c_str(), 1);
+        for (int tries = 0; tries < 100 && !running(); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        outputOf({"lpadmin", "-p", queue, "-E", "-v", "file:///dev/null", "-m", "raw"});
+        outputOf({"cupsdisable", queue});
+    }
+    ~PrivateCups() {
+        unsetenv("CUPS_SERVER");
+        if (daemon_ > 0) {
+            kill(daemon_, SIGTERM);
+            waitpid(daemon_, nullptr, 0);
+        }
+    }
+    PrivateCups(const PrivateCups&) = delete;
+    PrivateCups& operator=(const PrivateCups&) = delete;
+
+    bool running() const { return outputOf({"lpstat", "-r"}) == "scheduler is running\n"; }
+    // The documents of the jobs taken, in the order they came.
+    std::vector<fs::path> jobs() const {
+        std::vector<fs::path> documents;
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir.path / "spool")) {
+            if (entry.path().filename().string().starts_with("d")) documents.push_back(entry.path());
+        }
+        std::sort(documents.begin(), documents.end());
+        return documents;
+    }
+
+    static constexpr const char* cupsd = "/usr/sbin/cupsd";
+    static constexpr const char* queue = "hoofbeat-test";
+    ScratchDir dir;
+
+private:
+    std::string socket_;
+    pid_t daemon_ = -1;
+};
+
+TEST(Printouts, AQueueOfTheSystemsPrinterGetsEachOneAndAMissingOneIsSaidWhileTheCardPlaysOn) {
+    if (!fs::exists(PrivateCups::cupsd)) GTEST_SKIP() << "no cupsd (Debian's cups-daemon)";
+    PrivateCups cups;
+    ASSERT_TRUE(cups.running());
+
+    PrintedCard card;
+    card.play(printingCardKeys(), {}, PrivateCups::queue);
+    EXPECT_TRUE(card.told.empty());
+    const std::vector<fs::path> pdfs = pdfsIn(card.dir.path / "printouts");
+    const std::vector<fs::path> jobs = cups.jobs();
+    ASSERT_EQ(pdfs.size(), 5u);
+    ASSERT_EQ(jobs.size(), pdfs.size());
+    for (std::size_t i = 0; i < jobs.size(); ++i) EXPECT_EQ(fileBytes(jobs[i]), fileBytes(pdfs[i])) << pdfs[i];
+
+    PrintedCard missing;
+    missing.play(printingCardKeys(), {}, "no-such-queue");
+    EXPECT_EQ(pdfsIn(missing.dir.path / "printouts").size(), 5u);
+    ASSERT_EQ(missing.told.size(), 6u);
+    EXPECT_EQ(missing.told[0],
+              "hoofbeat: the printer queue \"no-such-queue\" cannot take printouts (there is no such queue); they "
+              "are kept as PDFs in printouts/");
+    const std::regex notSent(
+        "hoofbeat: the (racing form|record of bets) did not go to the printer queue "
+        "\"no-such-queue\" [(]there is no such queue[)]; it is kept in printouts/.*[.]pdf");
+    for (std::size_t i = 1; i < missing.told.size(); ++i)
+        EXPECT_TRUE(std::regex_match(missing.told[i], notSent)) << missing.told[i];
+    EXPECT_EQ(cups.jobs().size(), 5u);
 }
 
 }  // namespace

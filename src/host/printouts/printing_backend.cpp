@@ -79,8 +79,8 @@ void PrintingBackend::keep() {
     if (settings_.queue.empty()) return;
     problem = sendToPrinter(settings_.queue, printout, path);
     if (!problem.empty()) {
-        settings_.tell(what + " did not go to the printer queue \"" + settings_.queue + "\": " + problem +
-                       "; it is kept in " + path);
+        settings_.tell(what + " did not go to the printer queue \"" + settings_.queue + "\" (" + problem +
+                       "); it is kept in " + path);
     }
 }
 
