@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -38,8 +39,7 @@ std::unique_ptr<hoofbeat::SoundDevice> openSoundQuietly() {
     return device;
 }
 
-// What the printouts have to say waits until the terminal is the shell's
-// again, where it stays readable.
+// What the printouts have to say, held while the game has the terminal.
 std::vector<std::string> heldMessages;
 
 void writeHeldMessages() {
@@ -77,13 +77,13 @@ int main(int argc, char** argv) {
     setup.sound = device.get();
     std::string error;
     const bool reader = setup.plainLines;
-    // Said now, before the terminal is the game's; later ones once it is the shell's again.
-    hoofbeat::PrintoutSettings printouts = hoofbeat::printoutSettings(
-        "hoofbeat-term", printQueue, [](const std::string& message) { std::cerr << message << '\n'; });
+    // On the game's screen a message would be lost: it waits until the terminal is the shell's again.
+    std::function<void(const std::string&)> tell = [](const std::string& message) { std::cerr << message << '\n'; };
     if (!reader) {
         std::atexit(writeHeldMessages);
-        printouts.tell = [](const std::string& message) { heldMessages.push_back(message); };
+        tell = [](const std::string& message) { heldMessages.push_back(message); };
     }
+    hoofbeat::PrintoutSettings printouts = hoofbeat::printoutSettings("hoofbeat-term", printQueue, std::move(tell));
     if (!hoofbeat::Terminal::open(error, !reader)) {
         journal.abandon();
         std::cerr << "hoofbeat-term: " << error << '\n';

@@ -357,9 +357,9 @@ TEST(Printouts, AQueueOfTheSystemsPrinterGetsEachOneAndAMissingOneIsSaidWhileThe
     missing.play(printingCardKeys(), {}, "no-such-queue");
     EXPECT_EQ(pdfsIn(missing.dir.path / "printouts").size(), 5u);
     ASSERT_EQ(missing.told.size(), 6u);
-    EXPECT_EQ(missing.told[0],
-              "hoofbeat: the printer queue \"no-such-queue\" cannot take printouts (there is no such queue); they "
-              "are kept as PDFs in printouts/");
+    EXPECT_EQ(
+        missing.told[0],
+        "hoofbeat: printer queue \"no-such-queue\": there is no such queue; the printouts are kept in printouts/");
     const std::regex notSent(
         "hoofbeat: the (racing form|record of bets) did not go to the printer queue "
         "\"no-such-queue\" [(]there is no such queue[)]; it is kept in printouts/.*[.]pdf");

@@ -66,21 +66,20 @@ void PrintingBackend::keep() {
     }
     if (printout.pages.empty()) return;
 
-    const std::string what = settings_.program + ": the " + printout.name;
     std::string problem;
     const std::vector<unsigned char> pdf = printoutPdf(printout, settings_.paper, problem);
     const std::time_t now = std::time(nullptr);
     const std::string path =
         pdf.empty() ? std::string() : keepPrintout(settings_.folder, printout, pdf, *std::localtime(&now), problem);
     if (path.empty()) {
-        settings_.tell(what + " could not be kept as a PDF: " + problem);
+        settings_.tell(settings_.program + ": the " + printout.name + " could not be kept as a PDF: " + problem);
         return;
     }
     if (settings_.queue.empty()) return;
     problem = sendToPrinter(settings_.queue, printout, path);
     if (!problem.empty()) {
-        settings_.tell(what + " did not go to the printer queue \"" + settings_.queue + "\" (" + problem +
-                       "); it is kept in " + path);
+        settings_.tell(settings_.program + ": printer queue \"" + settings_.queue + "\": " + problem + "; the " +
+                       printout.name + " is kept in " + path);
     }
 }
 

@@ -18,8 +18,8 @@ PrintoutSettings printoutSettings(const std::string& program, const std::string&
                                   std::function<void(const std::string&)> tell) {
     if (!queue.empty()) {
         if (const std::string problem = printerQueueProblem(queue); !problem.empty()) {
-            tell(program + ": the printer queue \"" + queue + "\" cannot take printouts (" + problem +
-                 "); they are kept as PDFs in " + printoutsFolder + "/");
+            tell(program + ": printer queue \"" + queue + "\": " + problem + "; the printouts are kept in " +
+                 printoutsFolder + "/");
         }
     }
     return {program, printoutsFolder, paperOfLocale(), queue, std::move(tell)};
