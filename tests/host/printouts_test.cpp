@@ -361,8 +361,8 @@ TEST(Printouts, AQueueOfTheSystemsPrinterGetsEachOneAndAMissingOneIsSaidWhileThe
         missing.told[0],
         "hoofbeat: printer queue \"no-such-queue\": there is no such queue; the printouts are kept in printouts/");
     const std::regex notSent(
-        "hoofbeat: the (racing form|record of bets) did not go to the printer queue "
-        "\"no-such-queue\" [(]there is no such queue[)]; it is kept in printouts/.*[.]pdf");
+        "hoofbeat: printer queue \"no-such-queue\": there is no such queue; the (racing form|record of bets) is "
+        "kept in printouts/.*[.]pdf");
     for (std::size_t i = 1; i < missing.told.size(); ++i)
         EXPECT_TRUE(std::regex_match(missing.told[i], notSent)) << missing.told[i];
     EXPECT_EQ(cups.jobs().size(), 5u);
