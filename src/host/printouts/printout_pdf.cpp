@@ -54,8 +54,11 @@ std::vector<unsigned char> printoutPdf(const Printout& printout, Paper paper, st
         problem = "cannot make a PDF";
         return {};
     }
-    HPDF_SetCompressionMode(pdf.get(), HPDF_COMP_ALL);
-    failure.error = HPDF_OK;  // a library built without compression writes the pages as they are
+    if (HPDF_SetCompressionMode(pdf.get(), HPDF_COMP_ALL) != HPDF_OK) {
+        // A library built without zlib writes the pages as they are.
+        HPDF_ResetError(pdf.get());
+        failure.error = HPDF_OK;
+    }
     HPDF_SetInfoAttr(pdf.get(), HPDF_INFO_CREATOR, "HOOFBEAT");
     HPDF_SetInfoAttr(pdf.get(), HPDF_INFO_TITLE, ("HOOFBEAT " + printout.name).c_str());
     // Latin-1 lines, as the game prints them, are the same bytes in WinAnsi.
