@@ -370,3 +370,28 @@ TEST(Printouts, AQueueOfTheSystemsPrinterGetsEachOneAndAMissingOneIsSaidWhileThe
 
 }  // namespace
 }  // namespace hoofbeat::test
+
+namespace hoofbeat::test {
+namespace {
+
+TEST(Printouts, AreNeverWrittenThroughALinkThatStandsAtTheirName) {
+    ScratchDir dir;
+    const fs::path folder = dir.path / printoutsFolder;
+    fs::create_directory(folder);
+    std::ofstream(dir.path / "victim") << "someone's file";
+    std::tm finished{};
+    finished.tm_year = 2027 - 1900;
+    finished.tm_mday = 4;
+    fs::create_symlink(dir.path / "victim", folder / "2027-01-04 00.00 racing form.pdf");
+    fs::create_symlink(dir.path / "nowhere", folder / "2027-01-04 00.00 racing form 2.pdf");
+    std::string problem;
+    const std::vector<unsigned char> pdf = {'%', 'P', 'D', 'F'};
+    const std::string kept = keepPrintout(folder, {"racing form", {{{"a line"}}}}, pdf, finished, problem);
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(fs::path(kept).filename(), "2027-01-04 00.00 racing form 3.pdf");
+    EXPECT_EQ(fileText(dir.path / "victim"), "someone's file");
+    EXPECT_FALSE(fs::exists(dir.path / "nowhere"));
+}
+
+}  // namespace
+}  // namespace hoofbeat::test
