@@ -12,7 +12,7 @@
 #include "game/graphics/graphics.h"
 #include "host/files/game_folder.h"
 #include "host/journal/game_journal.h"
-#include "host/printouts/printout_options.h"
+#include "host/paper/paper_printouts.h"
 #include "host/start/start_options.h"
 
 namespace {
@@ -53,9 +53,9 @@ int main(int argc, char** argv) {
     }
     window->setIcon(horseIcon(iconSize), iconSize);
     if (start.journal == JournalStart::Replay) window->endOnEscape();
-    PrintingBackend printing(*window, printoutSettings("hoofbeat", printQueue, [](const std::string& message) {
+    PrintingBackend printing(*window, onPaper(paperSettings("hoofbeat", printQueue, [](const std::string& message) {
         std::cerr << message << '\n';
-    }));
+    })));
     Platform platform = makePlatform(journal.machineOver(printing));
     journal.attach(platform);
     auto game = std::make_unique<Game>(platform);

@@ -21,7 +21,7 @@
 #include "host/files/game_folder.h"
 #include "host/journal/game_journal.h"
 #include "host/listening/transcript.h"
-#include "host/printouts/printout_options.h"
+#include "host/paper/paper_printouts.h"
 #include "host/start/start_options.h"
 
 namespace {
@@ -83,14 +83,14 @@ int main(int argc, char** argv) {
         std::atexit(writeHeldMessages);
         tell = [](const std::string& message) { heldMessages.push_back(message); };
     }
-    hoofbeat::PrintoutSettings printouts = hoofbeat::printoutSettings("hoofbeat-term", printQueue, std::move(tell));
+    hoofbeat::PaperSettings paper = hoofbeat::paperSettings("hoofbeat-term", printQueue, std::move(tell));
     if (!hoofbeat::Terminal::open(error, !reader)) {
         journal.abandon();
         std::cerr << "hoofbeat-term: " << error << '\n';
         return 1;
     }
     hoofbeat::TermBackend backend(std::move(setup));
-    hoofbeat::PrintingBackend printing(backend, std::move(printouts));
+    hoofbeat::PrintingBackend printing(backend, hoofbeat::onPaper(std::move(paper)));
     hoofbeat::Platform platform = hoofbeat::makePlatform(journal.machineOver(printing));
     journal.attach(platform);
     // The terminal keeps its output modes, so each line end starts a new line.

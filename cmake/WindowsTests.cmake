@@ -12,7 +12,7 @@ foreach(posix_only IN ITEMS sim_process between_games_test card_form_test card_h
 endforeach()
 add_executable(hoofbeat_portable_tests ${portable_test_sources})
 target_include_directories(hoofbeat_portable_tests PRIVATE . host)
-target_link_libraries(hoofbeat_portable_tests PRIVATE hoofbeat_game hoofbeat_virtual hoofbeat_host hoofbeat_printouts GTest::gtest
+target_link_libraries(hoofbeat_portable_tests PRIVATE hoofbeat_game hoofbeat_virtual hoofbeat_host hoofbeat_paper GTest::gtest
                                                       GTest::gtest_main)
 target_compile_definitions(hoofbeat_portable_tests PRIVATE HOOFBEAT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                            HOOFBEAT_SIM="$<TARGET_FILE:hoofbeat-sim>")

@@ -10,7 +10,7 @@
 
 #include "backends/virtual/virtual_backend.h"
 #include "game/core/game.h"
-#include "host/printouts/printout_options.h"
+#include "host/paper/paper_printouts.h"
 
 int main(int argc, char** argv) {
     using namespace hoofbeat;
@@ -23,9 +23,9 @@ int main(int argc, char** argv) {
     setup.keys.assign(keys.begin(), keys.end());
     setup.timeOfDay = std::atof(argv[2]);
     VirtualBackend machine(setup);
-    PrintingBackend printing(machine, printoutSettings("sample_printouts", "", [](const std::string& message) {
+    PrintingBackend printing(machine, onPaper(paperSettings("sample_printouts", "", [](const std::string& message) {
                                  std::cerr << message << '\n';
-                             }));
+                             })));
     Platform platform = makePlatform(printing);
     auto game = std::make_unique<Game>(platform);
     runGame(*game);

@@ -1,14 +1,14 @@
 // The printouts' PDFs as libharu writes them on every system (the Windows
 // build's without compression): a sheet for each page, more where a page
 // runs past its paper, on A4 or Letter; and their names in printouts/.
-#include "host/printouts/printout_pdf.h"
+#include "host/paper/printout_pdf.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <regex>
 
-#include "host/printouts/printout_files.h"
+#include "host/paper/printout_files.h"
 #include "virtual_game.h"
 
 namespace hoofbeat::test {

@@ -15,10 +15,10 @@
 #include <thread>
 
 #include "host/files/printer_file.h"
+#include "host/paper/paper_printouts.h"
+#include "host/paper/printout_files.h"
+#include "host/paper/printout_pdf.h"
 #include "host/printouts/printing_backend.h"
-#include "host/printouts/printout_files.h"
-#include "host/printouts/printout_options.h"
-#include "host/printouts/printout_pdf.h"
 #include "virtual_game.h"
 
 namespace hoofbeat::test {
@@ -167,9 +167,9 @@ std::string printingCardKeys() {
     if (chdir(folder.c_str()) != 0) std::exit(9);
     VirtualMachineSetup setup{3000, "01-04-2027", {keys.begin(), keys.end()}, {}, std::move(failingOps)};
     PrinterFileBackend paper(std::move(setup));
-    PrintingBackend printing(paper, printoutSettings("hoofbeat", queue, [](const std::string& message) {
+    PrintingBackend printing(paper, onPaper(paperSettings("hoofbeat", queue, [](const std::string& message) {
                                  std::ofstream("messages.txt", std::ios::app) << message << '\n';
-                             }));
+                             })));
     Platform platform = makePlatform(printing);
     auto game = std::make_unique<Game>(platform);
     runGame(*game);

@@ -3,7 +3,7 @@
 // test's own in printouts_test.cpp).
 #include <gtest/gtest.h>
 
-#include "host/printouts/system_printer.h"
+#include "host/paper/system_printer.h"
 
 namespace hoofbeat {
 namespace {

@@ -1,15 +1,9 @@
 #include "host/printouts/printing_backend.h"
 
-#include <ctime>
-
-#include "host/printouts/printout_files.h"
-#include "host/printouts/printout_pdf.h"
-#include "host/printouts/system_printer.h"
-
 namespace hoofbeat {
 
-PrintingBackend::PrintingBackend(Backend& inner, PrintoutSettings settings)
-    : inner_(inner), settings_(std::move(settings)) {}
+PrintingBackend::PrintingBackend(Backend& inner, PrintoutFinished finished)
+    : inner_(inner), finished_(std::move(finished)) {}
 
 PrintoutPage& PrintingBackend::page() {
     // Lines with no printout begun (one a resumed game was in) are one of their own.
@@ -41,22 +35,22 @@ bool PrintingBackend::formFeed() {
 }
 
 void PrintingBackend::printoutBegun(std::string_view name) {
-    keep();
+    handOver();
     printout_ = Printout{std::string(name), {}};
     inner_.printoutBegun(name);
 }
 
 void PrintingBackend::printoutEnded() {
-    keep();
+    handOver();
     inner_.printoutEnded();
 }
 
 void PrintingBackend::reportFailure(std::string_view message) {
-    keep();
+    handOver();
     inner_.reportFailure(message);
 }
 
-void PrintingBackend::keep() {
+void PrintingBackend::handOver() {
     if (!printout_) return;
     Printout printout = std::move(*printout_);
     printout_.reset();
@@ -64,23 +58,7 @@ void PrintingBackend::keep() {
     if (!printout.pages.empty() && printout.pages.back().lines.empty() && !printout.pages.back().printerFailed) {
         printout.pages.pop_back();
     }
-    if (printout.pages.empty()) return;
-
-    std::string problem;
-    const std::vector<unsigned char> pdf = printoutPdf(printout, settings_.paper, problem);
-    const std::time_t now = std::time(nullptr);
-    const std::string path =
-        pdf.empty() ? std::string() : keepPrintout(settings_.folder, printout, pdf, *std::localtime(&now), problem);
-    if (path.empty()) {
-        settings_.tell(settings_.program + ": the " + printout.name + " could not be kept as a PDF: " + problem);
-        return;
-    }
-    if (settings_.queue.empty()) return;
-    problem = sendToPrinter(settings_.queue, printout, path);
-    if (!problem.empty()) {
-        settings_.tell(settings_.program + ": printer queue \"" + settings_.queue + "\": " + problem + "; the " +
-                       printout.name + " is kept in " + path);
-    }
+    if (!printout.pages.empty()) finished_(printout);
 }
 
 }  // namespace hoofbeat

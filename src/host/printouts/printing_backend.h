@@ -1,31 +1,24 @@
 #pragma once
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "host/printouts/paper_size.h"
 #include "host/printouts/printout.h"
 #include "machine/backend.h"
 
 namespace hoofbeat {
 
-struct PrintoutSettings {
-    std::string program;           // names the messages: "hoofbeat"
-    std::filesystem::path folder;  // where the PDFs are kept
-    Paper paper = Paper::A4;
-    std::string queue;                             // the system's printer queue; empty: none
-    std::function<void(const std::string&)> tell;  // a one-line message for the player
-};
+// What a front end makes of each finished printout.
+using PrintoutFinished = std::function<void(const Printout&)>;
 
-// Any machine, with its printouts kept as pages: it passes everything on
-// and follows the printer's lines, form feeds and failures from the
-// printout's beginning to its end, when the pages are kept as a PDF and,
-// with a queue, sent to the system's printer. A failure that ends the
-// program keeps the printout it was in as far as it got.
+// Any machine, with its printouts followed page by page: it passes
+// everything on and keeps the printer's lines, form feeds and failures from
+// a printout's beginning to its end, when it hands the printout over. A
+// failure that ends the program hands over the printout it was in as far
+// as it got.
 class PrintingBackend final : public Backend {
 public:
-    PrintingBackend(Backend& inner, PrintoutSettings settings);
+    PrintingBackend(Backend& inner, PrintoutFinished finished);
 
     double now() override { return inner_.now(); }
     void sleepUntil(double time) override { inner_.sleepUntil(time); }
@@ -48,10 +41,10 @@ public:
 
 private:
     PrintoutPage& page();
-    void keep();
+    void handOver();
 
     Backend& inner_;
-    PrintoutSettings settings_;
+    PrintoutFinished finished_;
     std::optional<Printout> printout_;
 };
 

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "host/printouts/paper_size.h"
-
 namespace hoofbeat {
 
 // One sheet of a printout: the lines printed on it, as the game sent them
@@ -21,6 +19,10 @@ struct Printout {
     std::vector<PrintoutPage> pages;
     bool cutShort() const;  // the printer failed somewhere in it
 };
+
+// The most lines a sheet holds on both A4 and US Letter: more than the
+// game ever prints on a page.
+inline constexpr int linesPerSheetOfEitherPaper = 58;
 
 // The sheets as they leave the printer: a page longer than a sheet goes on
 // to the next one, as continuous paper does.

@@ -1,4 +1,4 @@
-#include "host/printouts/printout_files.h"
+#include "host/paper/printout_files.h"
 
 #include <cstdio>
 #include <system_error>

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "host/printouts/printout_pdf.h"
-#include "host/printouts/system_printer.h"
+#include "host/paper/printout_pdf.h"
+#include "host/paper/system_printer.h"
 
 namespace hoofbeat {
 

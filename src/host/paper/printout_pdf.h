@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "host/paper/paper_size.h"
 #include "host/printouts/printout.h"
 
 namespace hoofbeat {

@@ -1,4 +1,4 @@
-#include "host/printouts/paper_size.h"
+#include "host/paper/paper_size.h"
 
 #include <langinfo.h>
 #include <locale.h>

@@ -1,4 +1,4 @@
-#include "host/printouts/system_printer.h"
+#include "host/paper/system_printer.h"
 
 #include <cups/cups.h>
 

@@ -1,4 +1,4 @@
-#include "host/printouts/printout_pdf.h"
+#include "host/paper/printout_pdf.h"
 
 #include <hpdf.h>
 

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "host/printouts/paper_size.h"
+#include "host/paper/paper_size.h"
 
 namespace hoofbeat {
 
