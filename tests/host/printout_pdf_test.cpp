@@ -8,7 +8,7 @@
 #include <fstream>
 #include <regex>
 
-#include "host/paper/printout_files.h"
+#include "host/printouts/printout_files.h"
 #include "virtual_game.h"
 
 namespace hoofbeat::test {
@@ -68,9 +68,9 @@ TEST(PrintoutPdf, IsKeptUnderTheFirstNameFreeAndNeverOverAFileThatStandsThere) {
     std::filesystem::create_directory(folder);
     std::ofstream(folder / "2027-01-04 14.05 racing form 2.pdf") << "the player's own";
     std::string problem;
-    const std::vector<std::string> kept = {keepPrintout(folder, form, pdf, finished, problem),
-                                           keepPrintout(folder, form, pdf, finished, problem),
-                                           keepPrintout(folder, cut, pdf, finished, problem)};
+    const std::vector<std::string> kept = {keepPrintout(folder, form, pdf, "pdf", finished, problem),
+                                           keepPrintout(folder, form, pdf, "pdf", finished, problem),
+                                           keepPrintout(folder, cut, pdf, "pdf", finished, problem)};
     EXPECT_EQ(problem, "");
     const std::vector<std::string> names = {"2027-01-04 14.05 racing form.pdf", "2027-01-04 14.05 racing form 3.pdf",
                                             "2027-01-04 14.05 racing form (cut short).pdf"};
@@ -82,7 +82,7 @@ TEST(PrintoutPdf, IsKeptUnderTheFirstNameFreeAndNeverOverAFileThatStandsThere) {
 
     // A file where the folder should be: nothing is kept, and the reason is said.
     std::ofstream(dir.path / "taken") << "a file";
-    EXPECT_EQ(keepPrintout(dir.path / "taken", form, pdf, finished, problem), "");
+    EXPECT_EQ(keepPrintout(dir.path / "taken", form, pdf, "pdf", finished, problem), "");
     EXPECT_NE(problem.find("taken"), std::string::npos);
 }
 

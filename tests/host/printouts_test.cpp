@@ -16,9 +16,9 @@
 
 #include "host/files/printer_file.h"
 #include "host/paper/paper_printouts.h"
-#include "host/paper/printout_files.h"
 #include "host/paper/printout_pdf.h"
 #include "host/printouts/printing_backend.h"
+#include "host/printouts/printout_files.h"
 #include "virtual_game.h"
 
 namespace hoofbeat::test {
@@ -386,7 +386,7 @@ TEST(Printouts, AreNeverWrittenThroughALinkThatStandsAtTheirName) {
     fs::create_symlink(dir.path / "nowhere", folder / "2027-01-04 00.00 racing form 2.pdf");
     std::string problem;
     const std::vector<unsigned char> pdf = {'%', 'P', 'D', 'F'};
-    const std::string kept = keepPrintout(folder, {"racing form", {{{"a line"}}}}, pdf, finished, problem);
+    const std::string kept = keepPrintout(folder, {"racing form", {{{"a line"}}}}, pdf, "pdf", finished, problem);
     EXPECT_EQ(problem, "");
     EXPECT_EQ(fs::path(kept).filename(), "2027-01-04 00.00 racing form 3.pdf");
     EXPECT_EQ(fileText(dir.path / "victim"), "someone's file");

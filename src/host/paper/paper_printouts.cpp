@@ -2,9 +2,9 @@
 
 #include <ctime>
 
-#include "host/paper/printout_files.h"
 #include "host/paper/printout_pdf.h"
 #include "host/paper/system_printer.h"
+#include "host/printouts/printout_files.h"
 
 namespace hoofbeat {
 
@@ -32,8 +32,9 @@ void putOnPaper(const Printout& printout, const PaperSettings& settings) {
     std::string problem;
     const std::vector<unsigned char> pdf = printoutPdf(printout, settings.paper, problem);
     const std::time_t now = std::time(nullptr);
-    const std::string path =
-        pdf.empty() ? std::string() : keepPrintout(settings.folder, printout, pdf, *std::localtime(&now), problem);
+    const std::string path = pdf.empty()
+                                 ? std::string()
+                                 : keepPrintout(settings.folder, printout, pdf, "pdf", *std::localtime(&now), problem);
     if (path.empty()) {
         settings.tell(settings.program + ": the " + printout.name + " could not be kept as a PDF: " + problem);
         return;
