@@ -190,28 +190,63 @@ struct PrintedCard {
     }
 };
 
+// Four players of ten bets each: a block of 15 lines each, three to a page,
+// so the one race's record of bets takes two pages.
+std::string twoPageRecordKeys() {
+    std::string bets;
+    for (int b = 0; b < 10; ++b) bets += "2\n1\nw\n";
+    return "nc  1\n4\na\nb\nc\nd\nv y" + bets + bets + bets + bets + "       n ";
+}
+
 TEST(Printouts, EachOfAWholeCardIsAPdfOfItsPrinterPagesLineForLine) {
-    PrintedCard card;
-    card.play(printingCardKeys());
-    EXPECT_TRUE(card.told.empty());
-    const std::vector<Lines> printed = pagesOfPrinterFile(fileText(card.dir.path / "printer.txt"));
-    const std::vector<fs::path> pdfs = pdfsIn(card.dir.path / "printouts");
-    ASSERT_EQ(pdfs.size(), 5u);  // two copies of the racing form, three records of bets
-    ASSERT_EQ(printed.size(), 5u);
-    // A copy in the same minute as another of its kind is numbered.
-    const std::vector<std::string> names = {"racing form", "racing form( 2)?", "record of bets", "record of bets( 2)?",
-                                            "record of bets( [23])?"};
-    for (std::size_t i = 0; i < pdfs.size(); ++i) {
-        SCOPED_TRACE(pdfs[i].filename().string());
-        EXPECT_TRUE(
-            std::regex_match(pdfs[i].filename().string(),
-                             std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}[.][0-9]{2} " + names[i] + "[.]pdf")));
-        const PdfText pdf = readPdf(pdfs[i]);
-        ASSERT_EQ(pdf.pages, 1);  // each printout is one page, ended by one form feed
-        ASSERT_EQ(pdf.body.size(), 1u);
-        EXPECT_EQ(pdf.body[0], printed[i]);
-        EXPECT_EQ(pdf.footers[0],
-                  "HOOFBEAT " + std::string(i < 2 ? "racing form" : "record of bets") + "   page 1 of 1");
+    struct Kept {
+        std::string name;  // a pattern: a copy in the same minute as another of its kind is numbered
+        int pages;
+    };
+    struct Card {
+        const char* what;
+        std::string keys;
+        std::vector<Kept> printouts;
+    };
+    const Card cards[] = {
+        {"the racing form in two copies and three records of bets",
+         printingCardKeys(),
+         {{"racing form", 1},
+          {"racing form( 2)?", 1},
+          {"record of bets", 1},
+          {"record of bets( 2)?", 1},
+          {"record of bets( [23])?", 1}}},
+        {"a record of bets on two pages", twoPageRecordKeys(), {{"record of bets", 2}}},
+    };
+    for (const Card& c : cards) {
+        SCOPED_TRACE(c.what);
+        PrintedCard card;
+        card.play(c.keys);
+        EXPECT_TRUE(card.told.empty());
+        // The printer file's pages, each ended by its form feed, in the order the printouts took them.
+        const std::vector<Lines> printed = pagesOfPrinterFile(fileText(card.dir.path / "printer.txt"));
+        const std::vector<fs::path> pdfs = pdfsIn(card.dir.path / "printouts");
+        ASSERT_EQ(pdfs.size(), c.printouts.size());
+        std::size_t nextPage = 0;
+        for (std::size_t i = 0; i < pdfs.size(); ++i) {
+            SCOPED_TRACE(pdfs[i].filename().string());
+            const Kept& kept = c.printouts[i];
+            EXPECT_TRUE(
+                std::regex_match(pdfs[i].filename().string(),
+                                 std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}[.][0-9]{2} " + kept.name + "[.]pdf")));
+            const PdfText pdf = readPdf(pdfs[i]);
+            ASSERT_EQ(pdf.pages, kept.pages);
+            ASSERT_EQ(pdf.body.size(), static_cast<std::size_t>(kept.pages));
+            const std::string kind = kept.name.substr(0, kept.name.find('('));
+            for (int page = 0; page < kept.pages; ++page, ++nextPage) {
+                ASSERT_LT(nextPage, printed.size());
+                EXPECT_EQ(pdf.body[static_cast<std::size_t>(page)], printed[nextPage]);
+                EXPECT_EQ(
+                    pdf.footers[static_cast<std::size_t>(page)],
+                    "HOOFBEAT " + kind + "   page " + std::to_string(page + 1) + " of " + std::to_string(kept.pages));
+            }
+        }
+        EXPECT_EQ(nextPage, printed.size());  // every page of the printer file is in a PDF
     }
 }
 
