@@ -191,11 +191,12 @@ struct PrintedCard {
 };
 
 // Four players of ten bets each: a block of 15 lines each, three to a page,
-// so the one race's record of bets takes two pages.
-std::string twoPageRecordKeys() {
+// so the one race's record of bets takes two pages, with a key for each
+// "resume printing" prompt between them.
+std::string twoPageRecordKeys(int resumePrompts = 1) {
     std::string bets;
     for (int b = 0; b < 10; ++b) bets += "2\n1\nw\n";
-    return "nc  1\n4\na\nb\nc\nd\nv y" + bets + bets + bets + bets + "       n ";
+    return "nc  1\n4\na\nb\nc\nd\nv y" + bets + bets + bets + bets + " " + std::string(resumePrompts, ' ') + "     n ";
 }
 
 TEST(Printouts, EachOfAWholeCardIsAPdfOfItsPrinterPagesLineForLine) {
@@ -304,6 +305,27 @@ TEST(Printouts, OneThePrinterFailedInIsKeptAsFarAsItGotAndMarked) {
 
 namespace hoofbeat::test {
 namespace {
+
+TEST(Printouts, AFailureInTheMiddleOfARecordOfBetsIsMarkedWhereItHappenedAndThePrintoutGoesOn) {
+    // The fourth player's third line fails, on the second page (a failure on
+    // the first would end the program): the printer's paper stays where it
+    // is, and after the resume prompt that player's block is printed again
+    // below the lines it had.
+    PrintedCard card;
+    card.play(twoPageRecordKeys(2), {3 * 15 + 1 + 3});
+    const std::vector<fs::path> pdfs = pdfsIn(card.dir.path / "printouts");
+    ASSERT_EQ(pdfs.size(), 1u);
+    EXPECT_TRUE(pdfs[0].filename().string().ends_with(" record of bets (cut short).pdf"));
+    const std::vector<Lines> printed = pagesOfPrinterFile(fileText(card.dir.path / "printer.txt"));
+    ASSERT_EQ(printed.size(), 2u);
+    ASSERT_GT(printed[1].size(), 2u);
+    Lines marked = printed[1];
+    marked.insert(marked.begin() + 2, printerFailedMark);
+    const PdfText pdf = readPdf(pdfs[0]);
+    ASSERT_EQ(pdf.pages, 2);
+    EXPECT_EQ(pdf.body, (std::vector<Lines>{printed[0], marked}));
+    EXPECT_EQ(pdf.footers[1], "HOOFBEAT record of bets, cut short by a printer failure   page 2 of 2");
+}
 
 // A CUPS server of the test's own, on a socket in its own folder, with one
 // queue, "hoofbeat-test", on a file device, stopped so that each job it

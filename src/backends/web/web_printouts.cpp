@@ -17,8 +17,7 @@ std::string sheetsJson(const Printout& printout) {
                        ",\"cutShort\":" + (printout.cutShort() ? "true" : "false") + ",\"sheets\":[";
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         json += i == 0 ? "{\"lines\":[" : ",{\"lines\":[";
-        std::vector<std::string> lines = sheets[i].lines;
-        if (sheets[i].printerFailed) lines.emplace_back(printerFailedMark);
+        const std::vector<std::string>& lines = sheets[i].lines;
         for (std::size_t j = 0; j < lines.size(); ++j) json += (j == 0 ? "" : ",") + jsonString(lines[j]);
         json +=
             "],\"footer\":" + jsonString(footerOf(printout, static_cast<int>(i) + 1, static_cast<int>(sheets.size()))) +

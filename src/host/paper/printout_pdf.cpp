@@ -22,6 +22,7 @@ constexpr float topMargin = 60;
 constexpr float bottomMargin = 48;
 constexpr float footerBaseline = 30;
 constexpr float footerGrey = 0.4F;
+constexpr float markRed = 0.75F;
 
 struct Failure {
     HPDF_STATUS error = HPDF_OK;
@@ -74,13 +75,11 @@ std::vector<unsigned char> printoutPdf(const Printout& printout, Paper paper, st
         HPDF_Page_SetFontAndSize(page, courier, fontSize);
         float y = sheet.height - topMargin;
         for (const std::string& line : sheets[i].lines) {
+            const bool mark = line == printerFailedMark;
+            if (mark) HPDF_Page_SetRGBFill(page, markRed, 0, 0);
             showLine(page, left, y, line);
+            if (mark) HPDF_Page_SetRGBFill(page, 0, 0, 0);
             y -= linePitch;
-        }
-        if (sheets[i].printerFailed) {
-            HPDF_Page_SetRGBFill(page, 0.75F, 0, 0);
-            showLine(page, left, y, printerFailedMark);
-            HPDF_Page_SetRGBFill(page, 0, 0, 0);
         }
         HPDF_Page_SetGrayFill(page, footerGrey);
         showLine(page, left, footerBaseline,

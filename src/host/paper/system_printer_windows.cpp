@@ -76,7 +76,6 @@ std::string sendToPrinter(const std::string& queue, const Printout& printout, co
             drawLine(dc, left, y, line);
             y += pitch;
         }
-        if (sheets[i].printerFailed) drawLine(dc, left, y, printerFailedMark);
         drawLine(dc, left, pageHeight - top / 2 - pitch,
                  footerOf(printout, static_cast<int>(i) + 1, static_cast<int>(sheets.size())));
         SelectObject(dc, before);

@@ -14,11 +14,10 @@ PrintoutPage& PrintingBackend::page() {
 
 bool PrintingBackend::printLine(std::string_view text) {
     const bool ok = inner_.printLine(text);
-    PrintoutPage& current = page();
     if (ok) {
-        current.lines.emplace_back(text);
+        page().lines.emplace_back(text);
     } else {
-        current.printerFailed = true;
+        markFailure();
     }
     return ok;
 }
@@ -29,9 +28,17 @@ bool PrintingBackend::formFeed() {
         page();
         printout_->pages.emplace_back();
     } else {
-        page().printerFailed = true;
+        markFailure();
     }
     return ok;
+}
+
+void PrintingBackend::markFailure() {
+    // Failures with nothing printed between them are one place on the paper.
+    PrintoutPage& current = page();
+    if (current.printerFailed && current.lines.back() == printerFailedMark) return;
+    current.lines.emplace_back(printerFailedMark);
+    current.printerFailed = true;
 }
 
 void PrintingBackend::printoutBegun(std::string_view name) {

@@ -41,6 +41,7 @@ public:
 
 private:
     PrintoutPage& page();
+    void markFailure();
     void handOver();
 
     Backend& inner_;

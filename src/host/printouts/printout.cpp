@@ -15,8 +15,8 @@ std::vector<PrintoutPage> sheetsOf(const Printout& printout, int linesPerSheet) 
         for (const std::string& line : page.lines) {
             if (static_cast<int>(sheet.lines.size()) == linesPerSheet) sheets.push_back(std::move(sheet)), sheet = {};
             sheet.lines.push_back(line);
+            sheet.printerFailed = sheet.printerFailed || line == printerFailedMark;
         }
-        sheet.printerFailed = page.printerFailed;
         sheets.push_back(std::move(sheet));
     }
     return sheets;

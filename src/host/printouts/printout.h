@@ -7,10 +7,11 @@
 namespace hoofbeat {
 
 // One sheet of a printout: the lines printed on it, as the game sent them
-// (Latin-1), up to its form feed.
+// (Latin-1), up to its form feed, with printerFailedMark where the printer
+// failed (the printer's paper did not move: what it printed next followed).
 struct PrintoutPage {
     std::vector<std::string> lines;
-    bool printerFailed = false;  // the printer failed after these lines
+    bool printerFailed = false;  // a mark is among the lines
 };
 
 // A printout as it came from the printer: "racing form", "record of bets".
@@ -32,7 +33,6 @@ std::vector<PrintoutPage> sheetsOf(const Printout& printout, int linesPerSheet);
 // and whether the printout was cut short.
 std::string footerOf(const Printout& printout, int sheet, int sheets);
 
-// Marks where the printer failed, on the line after the last one printed.
 inline constexpr const char* printerFailedMark = "*** the printer failed here ***";
 
 }  // namespace hoofbeat
