@@ -10,12 +10,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <thread>
 
 #include "host/files/printer_file.h"
 #include "host/paper/paper_printouts.h"
+#include "host/paper/paper_size.h"
 #include "host/paper/printout_pdf.h"
 #include "host/printouts/printing_backend.h"
 #include "host/printouts/printout_files.h"
@@ -430,6 +433,53 @@ TEST(Printouts, AQueueOfTheSystemsPrinterGetsEachOneAndAMissingOneIsSaidWhileThe
 
 namespace hoofbeat::test {
 namespace {
+
+// The environment's variable of that name, put back as it was when this goes.
+class Setting {
+public:
+    Setting(const char* name, const char* value) : name_(name) {
+        if (const char* before = std::getenv(name)) before_ = before;
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~Setting() {
+        if (before_) {
+            setenv(name_, before_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    Setting(const Setting&) = delete;
+    Setting& operator=(const Setting&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> before_;
+};
+
+TEST(Printouts, AreOnUSLetterWhereTheLocalesPaperIs216MillimetresWideAndOnA4Elsewhere) {
+    // Locales of the test's own, made from the C library's sources.
+    ScratchDir dir;
+    for (const char* locale : {"en_US", "de_DE"}) {
+        outputOf({"localedef", "-i", locale, "-f", "UTF-8", (dir.path / (std::string(locale) + ".UTF-8")).string()});
+        if (!fs::exists(dir.path / (std::string(locale) + ".UTF-8") / "LC_PAPER")) {
+            GTEST_SKIP() << "localedef cannot make " << locale << " (Debian's locales)";
+        }
+    }
+    const Setting path("LOCPATH", dir.path.c_str());
+    const Setting all("LC_ALL", nullptr);
+    const struct {
+        const char* paper;
+        Paper expected;
+    } cases[] = {{"en_US.UTF-8", Paper::Letter}, {"de_DE.UTF-8", Paper::A4}, {"C", Paper::A4}, {"xx_NONE", Paper::A4}};
+    for (const auto& c : cases) {
+        const Setting paper("LC_PAPER", c.paper);
+        EXPECT_EQ(paperOfLocale(), c.expected) << c.paper;
+    }
+}
 
 TEST(Printouts, AreNeverWrittenThroughALinkThatStandsAtTheirName) {
     ScratchDir dir;
