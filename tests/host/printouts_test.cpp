@@ -399,7 +399,7 @@ private:
     pid_t daemon_ = -1;
 };
 
-TEST(Printouts, AQueueOfTheSystemsPrinterGetsEachOneAndAMissingOneIsSaidWhileTheCardPlaysOn) {
+TEST(Printouts, AQueueOfTheSystemsPrinterGetsEachOneAndAMissingOrRefusingOneIsSaidWhileTheCardPlaysOn) {
     if (!fs::exists(PrivateCups::cupsd)) GTEST_SKIP() << "no cupsd (Debian's cups-daemon)";
     PrivateCups cups;
     ASSERT_TRUE(cups.running());
@@ -425,6 +425,18 @@ TEST(Printouts, AQueueOfTheSystemsPrinterGetsEachOneAndAMissingOneIsSaidWhileThe
         "kept in printouts/.*[.]pdf");
     for (std::size_t i = 1; i < missing.told.size(); ++i)
         EXPECT_TRUE(std::regex_match(missing.told[i], notSent)) << missing.told[i];
+    EXPECT_EQ(cups.jobs().size(), 5u);
+
+    // A queue that refuses jobs says why, for each printout.
+    outputOf({"cupsreject", "-r", "out of paper", PrivateCups::queue});
+    PrintedCard refused;
+    refused.play(printingCardKeys(), {}, PrivateCups::queue);
+    EXPECT_EQ(pdfsIn(refused.dir.path / "printouts").size(), 5u);
+    ASSERT_EQ(refused.told.size(), 5u);
+    for (const std::string& told : refused.told) {
+        EXPECT_TRUE(told.starts_with("hoofbeat: printer queue \"hoofbeat-test\": ")) << told;
+        EXPECT_NE(told.find("accepting jobs"), std::string::npos) << told;
+    }
     EXPECT_EQ(cups.jobs().size(), 5u);
 }
 
