@@ -10,9 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <regex>
 #include <thread>
 
@@ -446,31 +444,21 @@ TEST(Printouts, AQueueOfTheSystemsPrinterGetsEachOneAndAMissingOrRefusingOneIsSa
 namespace hoofbeat::test {
 namespace {
 
-// The environment's variable of that name, put back as it was when this goes.
-class Setting {
-public:
-    Setting(const char* name, const char* value) : name_(name) {
-        if (const char* before = std::getenv(name)) before_ = before;
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
+// The paper a program reads with its locales in locales and its paper
+// setting LC_PAPER, in a child of its own: the C library keeps a locale
+// path it was given, which the leak check would count.
+Paper paperWith(const fs::path& locales, const char* paper) {
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("LOCPATH", locales.c_str(), 1);
+        unsetenv("LC_ALL");
+        setenv("LC_PAPER", paper, 1);
+        _exit(paperOfLocale() == Paper::Letter ? 1 : 0);
     }
-    ~Setting() {
-        if (before_) {
-            setenv(name_, before_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    Setting(const Setting&) = delete;
-    Setting& operator=(const Setting&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> before_;
-};
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 1 ? Paper::Letter : Paper::A4;
+}
 
 TEST(Printouts, AreOnUSLetterWhereTheLocalesPaperIs216MillimetresWideAndOnA4Elsewhere) {
     // Locales of the test's own, made from the C library's sources.
@@ -481,16 +469,11 @@ TEST(Printouts, AreOnUSLetterWhereTheLocalesPaperIs216MillimetresWideAndOnA4Else
             GTEST_SKIP() << "localedef cannot make " << locale << " (Debian's locales)";
         }
     }
-    const Setting path("LOCPATH", dir.path.c_str());
-    const Setting all("LC_ALL", nullptr);
     const struct {
         const char* paper;
         Paper expected;
     } cases[] = {{"en_US.UTF-8", Paper::Letter}, {"de_DE.UTF-8", Paper::A4}, {"C", Paper::A4}, {"xx_NONE", Paper::A4}};
-    for (const auto& c : cases) {
-        const Setting paper("LC_PAPER", c.paper);
-        EXPECT_EQ(paperOfLocale(), c.expected) << c.paper;
-    }
+    for (const auto& c : cases) EXPECT_EQ(paperWith(dir.path, c.paper), c.expected) << c.paper;
 }
 
 TEST(Printouts, AreNeverWrittenThroughALinkThatStandsAtTheirName) {
