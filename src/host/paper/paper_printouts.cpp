@@ -8,25 +8,7 @@
 
 namespace hoofbeat {
 
-ProgramOption printToOption(std::string& queue) {
-    return {"--print-to", OptionValue::Always, "NAME", "also send each printout to the printer queue NAME",
-            [&queue](const std::optional<std::string>& value) -> std::optional<std::string> {
-                if (value->empty()) return "--print-to needs the name of a printer queue";
-                queue = *value;
-                return std::nullopt;
-            }};
-}
-
-PaperSettings paperSettings(const std::string& program, const std::string& queue,
-                            std::function<void(const std::string&)> tell) {
-    if (!queue.empty()) {
-        if (const std::string problem = printerQueueProblem(queue); !problem.empty()) {
-            tell(program + ": printer queue \"" + queue + "\": " + problem + "; the printouts are kept in " +
-                 printoutsFolder + "/");
-        }
-    }
-    return {program, printoutsFolder, paperOfLocale(), queue, std::move(tell)};
-}
+namespace {
 
 void putOnPaper(const Printout& printout, const PaperSettings& settings) {
     std::string problem;
@@ -45,6 +27,28 @@ void putOnPaper(const Printout& printout, const PaperSettings& settings) {
         settings.tell(settings.program + ": printer queue \"" + settings.queue + "\": " + problem + "; the " +
                       printout.name + " is kept in " + path);
     }
+}
+
+}  // namespace
+
+ProgramOption printToOption(std::string& queue) {
+    return {"--print-to", OptionValue::Always, "NAME", "also send each printout to the printer queue NAME",
+            [&queue](const std::optional<std::string>& value) -> std::optional<std::string> {
+                if (value->empty()) return "--print-to needs the name of a printer queue";
+                queue = *value;
+                return std::nullopt;
+            }};
+}
+
+PaperSettings paperSettings(const std::string& program, const std::string& queue,
+                            std::function<void(const std::string&)> tell) {
+    if (!queue.empty()) {
+        if (const std::string problem = printerQueueProblem(queue); !problem.empty()) {
+            tell(program + ": printer queue \"" + queue + "\": " + problem + "; the printouts are kept in " +
+                 printoutsFolder + "/");
+        }
+    }
+    return {program, printoutsFolder, paperOfLocale(), queue, std::move(tell)};
 }
 
 PrintoutFinished onPaper(PaperSettings settings) {

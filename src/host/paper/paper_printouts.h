@@ -1,6 +1,5 @@
 #pragma once
-// host/paper: the printouts on paper: each a PDF in printouts/ (libharu) and, on request, sent to the system's printer
-// (CUPS, the Windows spooler).
+// host/paper: the printouts on paper: PDFs in printouts/ (libharu), and the system's printer (CUPS, the spooler).
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -29,11 +28,8 @@ ProgramOption printToOption(std::string& queue);
 PaperSettings paperSettings(const std::string& program, const std::string& queue,
                             std::function<void(const std::string&)> tell);
 
-// Keeps the printout as a PDF and sends it to the queue, if any; what goes
-// wrong is told in a line.
-void putOnPaper(const Printout& printout, const PaperSettings& settings);
-
-// The same, for a PrintingBackend.
+// For a PrintingBackend: each printout kept as a PDF and sent to the queue,
+// if any; what goes wrong is told in a line.
 PrintoutFinished onPaper(PaperSettings settings);
 
 }  // namespace hoofbeat

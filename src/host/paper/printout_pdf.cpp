@@ -14,8 +14,8 @@ struct Sheet {
 
 Sheet sheetOf(Paper paper) { return paper == Paper::Letter ? Sheet{612, 792} : Sheet{595.276F, 841.89F}; }
 
-// Courier's characters are 0.6 of its size wide: 80 of them fill 6.3 inches
-// less a margin on either side of both papers.
+// Courier's characters are 0.6 of its size wide: 80 at 10.5 points fill 6.3
+// inches, leaving a margin on either side of A4 and of Letter.
 constexpr float fontSize = 10.5F;
 constexpr float linePitch = 12;  // six lines an inch, as a printer feeds
 constexpr float topMargin = 60;

@@ -1,6 +1,5 @@
 #pragma once
-// host/printouts: each printout as pages: kept as a PDF beside the printer file and, when asked, sent to the system's
-// printer.
+// host/printouts: each printout as the printer had it, page by page, for a front end to keep.
 #include <string>
 #include <vector>
 
@@ -33,6 +32,7 @@ std::vector<PrintoutPage> sheetsOf(const Printout& printout, int linesPerSheet);
 // and whether the printout was cut short.
 std::string footerOf(const Printout& printout, int sheet, int sheets);
 
+// Stands on its own line where the printer failed.
 inline constexpr const char* printerFailedMark = "*** the printer failed here ***";
 
 }  // namespace hoofbeat
