@@ -16,6 +16,7 @@
 #include "game/graphics/graphics.h"
 #include "host/files/game_folder.h"
 #include "host/journal/game_journal.h"
+#include "host/paper/paper_printouts.h"
 #include "host/start/start_options.h"
 
 namespace {
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
     options.addHelpAndVersion("HOOFBEAT, a horse-race betting game for one to ten players, in a window.",
                               HOOFBEAT_VERSION);
     options.addJournals("Escape stops it");
+    std::string printQueue;
+    options.add(printToOption(printQueue));
     options.readOrEnd(argc, argv);
     const GameStart& start = options.start();
     const std::string folderTrouble = changeToGameFolder();
@@ -68,7 +71,10 @@ int main(int argc, char** argv) {
     }
     window->setIcon(windowIcon(), iconSize);
     if (start.journal == JournalStart::Replay) window->endOnEscape();
-    Platform platform = makePlatform(journal.machineOver(*window));
+    PrintingBackend printing(*window, onPaper(paperSettings("hoofbeat", printQueue, [](const std::string& message) {
+        std::cerr << message << '\n';
+    })));
+    Platform platform = makePlatform(journal.machineOver(printing));
     journal.attach(platform);
     auto game = std::make_unique<Game>(platform);
     runGame(*game);

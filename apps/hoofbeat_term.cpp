@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backends/sdl/sdl_sound_device.h"
 #include "backends/term/start_question.h"
@@ -19,6 +21,7 @@
 #include "host/files/game_folder.h"
 #include "host/journal/game_journal.h"
 #include "host/listening/transcript.h"
+#include "host/paper/paper_printouts.h"
 #include "host/start/start_options.h"
 
 namespace {
@@ -36,6 +39,13 @@ std::unique_ptr<hoofbeat::SoundDevice> openSoundQuietly() {
     return device;
 }
 
+// What the printouts have to say, held while the game has the terminal.
+std::vector<std::string> heldMessages;
+
+void writeHeldMessages() {
+    for (const std::string& message : heldMessages) std::cerr << message << '\n';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +58,8 @@ int main(int argc, char** argv) {
     options.addSwitch("--no-sound", "silence, with the terminal's bell for the beep", noSound);
     options.addSwitch("--reader", "plain lines for a screen reader in place of the screen", setup.plainLines);
     options.addJournals("Ctrl-C stops it");
+    std::string printQueue;
+    options.add(hoofbeat::printToOption(printQueue));
     options.readOrEnd(argc, argv);
     const hoofbeat::GameStart& start = options.start();
     setup.timeOfDay = start.timeOfDay;
@@ -65,13 +77,21 @@ int main(int argc, char** argv) {
     setup.sound = device.get();
     std::string error;
     const bool reader = setup.plainLines;
+    // On the game's screen a message would be lost: it waits until the terminal is the shell's again.
+    std::function<void(const std::string&)> tell = [](const std::string& message) { std::cerr << message << '\n'; };
+    if (!reader) {
+        std::atexit(writeHeldMessages);
+        tell = [](const std::string& message) { heldMessages.push_back(message); };
+    }
+    hoofbeat::PaperSettings paper = hoofbeat::paperSettings("hoofbeat-term", printQueue, std::move(tell));
     if (!hoofbeat::Terminal::open(error, !reader)) {
         journal.abandon();
         std::cerr << "hoofbeat-term: " << error << '\n';
         return 1;
     }
     hoofbeat::TermBackend backend(std::move(setup));
-    hoofbeat::Platform platform = hoofbeat::makePlatform(journal.machineOver(backend));
+    hoofbeat::PrintingBackend printing(backend, hoofbeat::onPaper(std::move(paper)));
+    hoofbeat::Platform platform = hoofbeat::makePlatform(journal.machineOver(printing));
     journal.attach(platform);
     // The terminal keeps its output modes, so each line end starts a new line.
     hoofbeat::Transcript transcript(std::cout);

@@ -11,9 +11,11 @@
 
 #include "backends/web/page_transcript.h"
 #include "backends/web/web_backend.h"
+#include "backends/web/web_printouts.h"
 #include "game/core/game.h"
 #include "host/journal/game_journal.h"
 #include "host/listening/transcript.h"
+#include "host/printouts/printing_backend.h"
 
 int main(int argc, char** argv) {
     using namespace hoofbeat;
@@ -27,7 +29,9 @@ int main(int argc, char** argv) {
         backend.reportFailure(*report);
         std::exit(1);
     }
-    Platform platform = makePlatform(journal.machineOver(backend));
+    // The browser prints the pages: each printout is kept for the page to show.
+    PrintingBackend printing(backend, keepForPage);
+    Platform platform = makePlatform(journal.machineOver(printing));
     journal.attach(platform);
     // The page reads the game to a screen reader from its live region.
     PageTranscriptBuffer readerBuffer;

@@ -7,6 +7,8 @@ set -euo pipefail
 # Building and playing the game (console-setup-linux holds the text fonts;
 # libncurses-dev the terminfo library the terminal's program reads).
 play_packages=(g++ cmake ninja-build pkg-config console-setup-linux libsdl2-dev libncurses-dev)
+# The printouts as PDFs (libharu) and sent to a printer queue (CUPS's library).
+play_packages+=(libhpdf-dev libcups2-dev)
 # Building the Debian package with debhelper (scripts/package.sh).
 package_packages=("${play_packages[@]}" build-essential dpkg-dev debhelper fakeroot)
 # Building everything and running every test and benchmark. The package test
@@ -17,6 +19,10 @@ package_packages=("${play_packages[@]}" build-essential dpkg-dev debhelper faker
 # and closes the window.
 test_packages=("${package_packages[@]}" googletest libgtest-dev libbenchmark-dev
     lintian appstream desktop-file-utils man-db librsvg2-bin xvfb x11-utils xdotool imagemagick espeak-ng)
+# The printouts' test reads the PDFs' pages (pdftotext, pdfinfo, pdftoppm),
+# prints to a queue of a CUPS server of its own, and makes locales of its
+# own for the paper (localedef's sources).
+test_packages+=(poppler-utils cups-daemon cups-client locales)
 # bench/window-costs.sh: the window under a virtual display and a sound server's null sink.
 window_bench_packages=(gcc python3 xvfb x11-utils xdotool pulseaudio pulseaudio-utils)
 # Building the web page with Emscripten, and Chromium with node and npm to

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds HOOFBEAT for 64-bit Windows into build/windows/:
 #   sdl2/      SDL2 built from Debian's own source package (kept between runs)
+#   libharu/   libharu, the printouts' PDFs, from Debian's source likewise
 #   googletest/  GoogleTest from Debian's googletest sources (kept likewise)
 #   game/      hoofbeat.exe, hoofbeat-sim.exe and the tests, with SDL2.dll
 #   HOOFBEAT-<version>-setup.exe   the installer, of the stripped programs
@@ -28,10 +29,11 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 wine cmd /c exit </dev/null >/dev/null 2>&1
 toolchain=$root/cmake/WindowsToolchain.cmake
 
-# SDL2's source, fetched through an apt configuration of its own: the
-# system's package sources are left as they are.
-if [ ! -f "$out/sdl2/lib/cmake/SDL2/SDL2Config.cmake" ]; then
-    apt_dir=$out/apt
+# Debian's source package of a library, unpacked into a new folder, fetched
+# through an apt configuration of its own: the system's package sources are
+# left as they are. Prints the unpacked source's folder.
+debian_source() {
+    local package=$1 into=$2 apt_dir=$out/apt
     mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts"
     codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
     echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian $codename main" \
@@ -39,10 +41,15 @@ if [ ! -f "$out/sdl2/lib/cmake/SDL2/SDL2Config.cmake" ]; then
     apt=(apt-get -qq -o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
         -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
     [ "$(id -u)" = 0 ] && apt+=(-o APT::Sandbox::User=root)
-    "${apt[@]}" update
-    rm -rf "$out/sdl2-source" && mkdir "$out/sdl2-source"
-    (cd "$out/sdl2-source" && "${apt[@]}" source libsdl2 >/dev/null)
-    source_dir=$(find "$out/sdl2-source" -mindepth 1 -maxdepth 1 -type d -name 'libsdl2-*' | head -n 1)
+    "${apt[@]}" update >&2
+    rm -rf "$into" && mkdir "$into"
+    (cd "$into" && "${apt[@]}" source "$package" >/dev/null)
+    find "$into" -mindepth 1 -maxdepth 1 -type d -name "$package-*" | head -n 1
+}
+
+# SDL2, from Debian's source.
+if [ ! -f "$out/sdl2/lib/cmake/SDL2/SDL2Config.cmake" ]; then
+    source_dir=$(debian_source libsdl2 "$out/sdl2-source")
     echo "Building SDL2 for Windows from $(basename "$source_dir")"
     cmake -S "$source_dir" -B "$out/sdl2-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF \
@@ -50,6 +57,22 @@ if [ ! -f "$out/sdl2/lib/cmake/SDL2/SDL2Config.cmake" ]; then
     cmake --build "$out/sdl2-build" >"$out/sdl2-build.log"
     cmake --install "$out/sdl2-build" >/dev/null
     rm -rf "$out/sdl2-build" "$out/sdl2-source"
+fi
+
+# libharu for the printouts' PDFs, from Debian's source, linked in: without
+# zlib (its pages go uncompressed) and PNG (the game draws no pictures on
+# them). The source's own configuration header, made for Debian's build,
+# would stand before the one this build makes.
+if [ ! -f "$out/libharu/lib/libhpdfs.a" ]; then
+    source_dir=$(debian_source libharu "$out/libharu-source")
+    echo "Building libharu for Windows from $(basename "$source_dir")"
+    rm -f "$source_dir/include/hpdf_config.h"
+    cmake -S "$source_dir" -B "$out/libharu-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DLIBHPDF_SHARED=OFF -DLIBHPDF_STATIC=ON -DCMAKE_DISABLE_FIND_PACKAGE_ZLIB=ON \
+        -DCMAKE_DISABLE_FIND_PACKAGE_PNG=ON -DCMAKE_INSTALL_PREFIX="$out/libharu" >"$out/libharu-configure.log"
+    cmake --build "$out/libharu-build" >"$out/libharu-build.log"
+    cmake --install "$out/libharu-build" >/dev/null
+    rm -rf "$out/libharu-build" "$out/libharu-source"
 fi
 
 # GoogleTest for the tests' Windows build, from the sources Debian installs.

@@ -6,6 +6,7 @@ import {byId, say} from './elements.js';
 import {hooks} from './hooks.js';
 import {enterKey, gameKey, listenToControls, nextKey, offerKeys} from './input.js';
 import {keepForOffline} from './offline.js';
+import {closePages, listenToPrintouts, listPrintouts, pagesOpen, printoutKept} from './printouts.js';
 import {readAloud} from './reader.js';
 import {draw, fitScreen, setCursor, showPicture, toggleFullscreen} from './screen.js';
 import {audioRunning, audioTime, note, sampleRate, startAudio} from './sound.js';
@@ -56,6 +57,11 @@ function layout() {
 
 function keyDown(event) {
     if (event.isComposing) return;
+    // A printout's pages take their own keys; Escape puts them away.
+    if (pagesOpen()) {
+        if (event.key === 'Escape') closePages();
+        return;
+    }
     if (event.key === 'Enter' && event.altKey) {
         event.preventDefault();
         if (!event.repeat) toggleFullscreen();
@@ -95,6 +101,7 @@ function uploadAllowed() {
 
 function ready() {
     watchWrites();
+    listPrintouts();
     hooks.timings.ready = performance.now();
     const unfinished = unfinishedJournal();
     byId('gate-new').hidden = unfinished;
@@ -158,6 +165,7 @@ const page = {
     failure(message) {
         byId('failure').textContent = message;
     },
+    printoutKept,
     transcript(text) {
         hooks.transcript += text;
         readAloud(text);
@@ -226,6 +234,7 @@ byId('upload').addEventListener('change', (event) => {
 // A button clicked keeps the focus, and Enter or a blank would press it again.
 for (const button of document.querySelectorAll('button')) button.addEventListener('click', () => button.blur());
 listenToControls(() => state === 'running');
+listenToPrintouts();
 
 // Browsers run no module of a page opened from a file: opened_from_file.js
 // says so there.

@@ -89,6 +89,16 @@ export function readGameFile(name) {
     }
 }
 
+// The names of the files in a folder of the game's; none when it is not there.
+export function folderFiles(name) {
+    const {FS} = Module;
+    try {
+        return FS.readdir(gamePath(name)).filter((file) => FS.isFile(FS.stat(gamePath(`${name}/${file}`)).mode));
+    } catch (error) {
+        return [];
+    }
+}
+
 // The game runs in its folder, which it knows by its program's file there.
 export function enterFolder() {
     const {FS} = Module;

@@ -38,6 +38,10 @@ public:
     virtual std::string date() = 0;                     // MM-DD-YYYY
     virtual bool printLine(std::string_view text) = 0;  // false: the printer failed
     virtual bool formFeed() = 0;
+    // A printout of this name begins, then it ends, done or given up: the
+    // lines and form feeds between are its pages.
+    virtual void printoutBegun(std::string_view /*name*/) {}
+    virtual void printoutEnded() {}
     // The graphics screen is about to pause or be left (frame dumps).
     virtual void graphicsFrame(const GraphicsScreen&) {}
     // A failure is about to end the program; standard error has the message already.

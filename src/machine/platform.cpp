@@ -164,10 +164,12 @@ bool printerFormFeed(Platform& p) {
 }
 
 void beginPrintout(Platform& p, std::string_view name) {
+    p.backend.printoutBegun(name);
     if (p.listener != nullptr) p.listener->printoutBegun(name);
 }
 
 void endPrintout(Platform& p) {
+    p.backend.printoutEnded();
     if (p.listener != nullptr) p.listener->printoutEnded();
 }
 

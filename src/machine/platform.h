@@ -59,7 +59,7 @@ unsigned char takeKey(Platform& p);
 bool printerLine(Platform& p, std::string_view text);
 bool printerFormFeed(Platform& p);
 // Names the printout whose lines follow, and ends it when it is done or
-// given up, for a transcript.
+// given up, for the backend's pages and a transcript.
 void beginPrintout(Platform& p, std::string_view name);
 void endPrintout(Platform& p);
 

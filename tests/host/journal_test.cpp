@@ -323,6 +323,8 @@ struct RecordingMachine final : Backend {
         return true;
     }
     bool formFeed() override { return printLine("\f"); }
+    void printoutBegun(std::string_view name) override { printed.push_back("begun: " + std::string(name)); }
+    void printoutEnded() override { printed.emplace_back("ended"); }
 };
 
 TEST(ResumingBackend, ReplaysOnItsOwnClockThenHandsTheGameAndTheMusicStillToComeToTheLiveMachine) {
@@ -374,6 +376,29 @@ TEST(ResumingBackend, ReplaysOnItsOwnClockThenHandsTheGameAndTheMusicStillToCome
     EXPECT_TRUE(resuming.printLine("printed after"));
     EXPECT_EQ(live.printed, std::vector<std::string>{"printed after"});
     EXPECT_EQ(resuming.timeOfDay(), 5);
+}
+
+TEST(ResumingBackend, GivesTheLiveMachineThePrintoutTheReplayWasInFromItsFirstLiveLine) {
+    test::VirtualGame vg;
+    Journal journal;
+    journal.keys = {{1.0, 'a', screenCheck(screenView(vg.platform))}};
+    RecordingMachine live;
+    ResumingBackend resuming(
+        journal, live, [](const std::string&) { FAIL(); }, [](double) {});
+    resuming.show(screenView(vg.platform));
+    resuming.printoutBegun("racing form");  // on paper before the game stopped
+    resuming.printLine("replayed");
+    resuming.printoutEnded();
+    resuming.printoutBegun("record of bets");  // stopped in the middle of it
+    resuming.printLine("replayed too");
+    EXPECT_EQ(resuming.takeKey(), 'a');
+    resuming.printLine("the rest");
+    resuming.formFeed();
+    resuming.printoutEnded();
+    resuming.printoutBegun("record of bets");
+    resuming.printoutEnded();
+    EXPECT_EQ(live.printed, (std::vector<std::string>{"begun: record of bets", "the rest", "\f", "ended",
+                                                      "begun: record of bets", "ended"}));
 }
 
 TEST(JournallingBackend, WritesWhatFixesTheGameAsItComesAndBeginsAtTheFirstKey) {

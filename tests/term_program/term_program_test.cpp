@@ -790,3 +790,26 @@ TEST(TermProgram, BadOptionsOrNoTerminalAreRefusedWithAReason) {
 
 }  // namespace
 }  // namespace hoofbeat
+
+namespace hoofbeat {
+namespace {
+
+TEST(TermProgram, SaysAPrinterQueueThatIsNotThereOnceTheTerminalIsTheShellsAgain) {
+    TermFolder folder;
+    const std::string cupsServer = "CUPS_SERVER=" + (folder.dir.path / "no-cups.sock").string();
+    test::PtyProgram term(folder.program, {"--no-sound", "--print-to", "no-such-queue"}, columns, rows, {cupsServer});
+    ASSERT_TRUE(term.waitUntil([&] { return term.terminal.screen.alternateScreen; }, 30)) << term.output;
+    const std::string message = "hoofbeat-term: printer queue \"no-such-queue\": ";
+    EXPECT_EQ(term.output.find(message), std::string::npos);  // not over the game's screen
+    term.type("\x03");
+    const int status = term.finish(10);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+    EXPECT_FALSE(term.terminal.screen.alternateScreen);
+    const std::size_t said = term.output.rfind(message);
+    ASSERT_NE(said, std::string::npos) << term.output;
+    EXPECT_NE(term.output.find("; the printouts are kept in printouts/\r\n", said), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hoofbeat

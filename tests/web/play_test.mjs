@@ -83,6 +83,20 @@ function soundingNotes(events) {
     return notes;
 }
 
+// The pages of a trace's printouts: the printer's lines up to each form feed.
+function printedPages(events) {
+    const pages = [];
+    let page = [];
+    for (const event of events) {
+        if (event.ev === 'printer') page.push(event.text);
+        if (event.ev === 'formfeed') {
+            pages.push(page);
+            page = [];
+        }
+    }
+    return pages;
+}
+
 // printer.txt as the printer lines of a trace leave it.
 function printerFile(events) {
     let text = '';
@@ -275,6 +289,37 @@ try {
         assert.equal(endedShown, 'again');
     });
 
+    // The racing form printed during the card, as its pages for the print dialog.
+    const printoutNames = () => page.$$eval('#printouts option', (options) => options.map((option) => option.text));
+    const kept = await printoutNames();
+    await page.click('#printout-open');
+    await waitFor(page, () => !document.getElementById('printout-view').hidden, 'the printout\'s pages');
+    const sheets = await page.$$eval('#sheets .sheet', (shown) => shown.map((sheet) => ({
+        lines: sheet.querySelector('pre').textContent,
+        footer: sheet.querySelector('.sheet-footer').textContent,
+    })));
+    const pagesViolations = await axeViolations(page);
+    await page.emulateMediaType('print');
+    const onPaper = await page.evaluate(() => Object.fromEntries(['play', 'help', 'printout-bar', 'sheets'].map(
+        (id) => [id, getComputedStyle(document.getElementById(id)).display !== 'none'])));
+    await page.emulateMediaType(null);
+    await page.keyboard.press('Escape');
+    const closed = await page.$eval('#printout-view', (view) => view.hidden);
+    check('the printed racing form opens as its pages, which alone go on paper, and Escape closes them', () => {
+        assert.equal(kept.length, 1);
+        assert.match(kept[0], /^\d{4}-\d\d-\d\d \d\d\.\d\d racing form$/);
+        const pages = printedPages(whole.events);
+        assert.ok(pages.length > 0 && pages[0].length > 10, 'hoofbeat-sim printed no racing form');
+        assert.equal(sheets.length, pages.length);
+        sheets.forEach((sheet, i) => {
+            assert.equal(sheet.lines, pages[i].join('\n'), `page ${i + 1}`);
+            assert.equal(sheet.footer, `HOOFBEAT racing form   page ${i + 1} of ${pages.length}`);
+        });
+        assert.deepEqual(pagesViolations, []);
+        assert.deepEqual(onPaper, {'play': false, 'help': false, 'printout-bar': false, 'sheets': true});
+        assert.ok(closed);
+    });
+
     const reader = await page.evaluate(() => ({
         told: window.hoofbeat.transcript,
         lines: Array.from(document.querySelectorAll('#reader > div'), (line) => line.textContent),
@@ -325,8 +370,10 @@ try {
     await page.reload();
     await waitFor(page, () => window.hoofbeat.state === 'gate', 'the start gate after the reload');
     const reloaded = await readFiles();
-    check('the files survive a reload', () => {
+    const keptAfterReload = await printoutNames();
+    check('the files survive a reload, the printout among them', () => {
         for (const name of Object.keys(expectedFiles)) assert.deepEqual(reloaded[name], expectedFiles[name], name);
+        assert.deepEqual(keptAfterReload, kept);
     });
 
     // The file controls under the screen, at the start gate.

@@ -28,6 +28,11 @@ EM_JS(void, jsWaited, (double asked, double late), { Module.page.waited(asked, l
 EM_JS(void, jsFailure, (const char* message, int size), {
     Module.page.failure(UTF8ToString(message, size));
 });
+EM_JS(void, jsPrintoutKept, (const char* name, int nameSize, const char* path, int pathSize, const char* problem,
+                             int problemSize), {
+    Module.page.printoutKept(UTF8ToString(name, nameSize), UTF8ToString(path, pathSize),
+                             UTF8ToString(problem, problemSize));
+});
 EM_JS(void, jsTranscript, (const char* text, int size), { Module.page.transcript(UTF8ToString(text, size)); });
 // clang-format on
 
@@ -64,6 +69,11 @@ void yieldTurn() { jsYieldTurn(); }
 void waited(double asked, double late) { jsWaited(asked, late); }
 
 void failure(std::string_view message) { jsFailure(message.data(), static_cast<int>(message.size())); }
+
+void printoutKept(std::string_view name, std::string_view path, std::string_view problem) {
+    jsPrintoutKept(name.data(), static_cast<int>(name.size()), path.data(), static_cast<int>(path.size()),
+                   problem.data(), static_cast<int>(problem.size()));
+}
 
 void transcript(std::string_view text) { jsTranscript(text.data(), static_cast<int>(text.size())); }
 

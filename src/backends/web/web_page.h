@@ -31,6 +31,9 @@ void yieldTurn();
 // One of the game's waits ended: how long it asked for, how late it woke.
 void waited(double asked, double late);
 void failure(std::string_view message);
+// A printout of this name was kept at path, for the page to offer as pages,
+// or could not be, for the reason given (path empty).
+void printoutKept(std::string_view name, std::string_view path, std::string_view problem);
 // More of the screen-reader transcript, for the page's live region: whole
 // lines, or the start of one (a question waiting for its typed answer).
 void transcript(std::string_view text);

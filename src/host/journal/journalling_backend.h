@@ -33,6 +33,8 @@ public:
     std::string date() override;
     bool printLine(std::string_view text) override { return printerOperation(inner_.printLine(text)); }
     bool formFeed() override { return printerOperation(inner_.formFeed()); }
+    void printoutBegun(std::string_view name) override { inner_.printoutBegun(name); }
+    void printoutEnded() override { inner_.printoutEnded(); }
     void graphicsFrame(const GraphicsScreen& screen) override { inner_.graphicsFrame(screen); }
     void reportFailure(std::string_view message) override { inner_.reportFailure(message); }
     void displayChosen(char displayType) override;

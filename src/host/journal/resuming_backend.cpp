@@ -80,10 +80,36 @@ std::string ResumingBackend::date() { return live() ? live_.date() : playback_.d
 
 bool ResumingBackend::printLine(std::string_view text) {
     // Lines printed before the hand-over are on paper already.
-    return live() ? live_.printLine(text) : playback_.printerOperation();
+    if (!live()) return playback_.printerOperation();
+    takeUpPrintout();
+    return live_.printLine(text);
 }
 
-bool ResumingBackend::formFeed() { return live() ? live_.formFeed() : playback_.printerOperation(); }
+bool ResumingBackend::formFeed() {
+    if (!live()) return playback_.printerOperation();
+    takeUpPrintout();
+    return live_.formFeed();
+}
+
+void ResumingBackend::printoutBegun(std::string_view name) {
+    if (live()) {
+        live_.printoutBegun(name);
+    } else {
+        printout_.emplace(name);
+    }
+}
+
+void ResumingBackend::printoutEnded() {
+    // One the live machine never saw begin ends unseen too.
+    if (live() && !printout_) live_.printoutEnded();
+    printout_.reset();
+}
+
+void ResumingBackend::takeUpPrintout() {
+    // A printout the replay was in goes on live from its next line.
+    if (printout_) live_.printoutBegun(*printout_);
+    printout_.reset();
+}
 
 void ResumingBackend::graphicsFrame(const GraphicsScreen& screen) {
     if (live()) live_.graphicsFrame(screen);

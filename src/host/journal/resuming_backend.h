@@ -2,6 +2,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "host/journal/journal_playback.h"
 #include "machine/backend.h"
@@ -36,6 +37,8 @@ public:
     std::string date() override;
     bool printLine(std::string_view text) override;
     bool formFeed() override;
+    void printoutBegun(std::string_view name) override;
+    void printoutEnded() override;
     void graphicsFrame(const GraphicsScreen& screen) override;
     void reportFailure(std::string_view message) override { live_.reportFailure(message); }
     void displayChosen(char displayType) override { live_.displayChosen(displayType); }
@@ -43,6 +46,7 @@ public:
 private:
     // The replay ends at the first call after its last key.
     bool live();
+    void takeUpPrintout();
     ScheduledNote onLiveClock(ScheduledNote note) const;
 
     JournalPlayback playback_;
@@ -52,7 +56,8 @@ private:
     double clock_ = 0;   // the virtual clock of the replay
     double offset_ = 0;  // game clock minus live clock, after it
     std::optional<ScreenView> shown_;
-    std::deque<ScheduledNote> queued_;  // notes placed during the replay, not yet over
+    std::deque<ScheduledNote> queued_;     // notes placed during the replay, not yet over
+    std::optional<std::string> printout_;  // begun during the replay, not ended yet
 };
 
 }  // namespace hoofbeat
