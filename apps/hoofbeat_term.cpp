@@ -19,6 +19,7 @@
 #include "host/files/game_folder.h"
 #include "host/journal/game_journal.h"
 #include "host/listening/transcript.h"
+#include "host/party/party.h"
 #include "host/start/start_options.h"
 
 namespace {
@@ -36,6 +37,16 @@ std::unique_ptr<hoofbeat::SoundDevice> openSoundQuietly() {
     return device;
 }
 
+// The address and its code stand on the terminal before the game's screen
+// opens, until the players have had time to scan it.
+void showPartyAddress(hoofbeat::Party& party) {
+    std::cout << "\033[97;40m";  // the code's light and dark, whatever the terminal's colours
+    for (const std::string& line : party.panel()) std::cout << line << "\033[K\n";
+    std::cout << "\033[0mPress Enter to start the game (Ctrl-P shows this again).\n" << std::flush;
+    std::string line;
+    std::getline(std::cin, line);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +59,8 @@ int main(int argc, char** argv) {
     options.addSwitch("--no-sound", "silence, with the terminal's bell for the beep", noSound);
     options.addSwitch("--reader", "plain lines for a screen reader in place of the screen", setup.plainLines);
     options.addJournals("Ctrl-C stops it");
+    hoofbeat::PartyOptions partyOptions;
+    hoofbeat::addPartyOptions(options, partyOptions);
     options.readOrEnd(argc, argv);
     const hoofbeat::GameStart& start = options.start();
     setup.timeOfDay = start.timeOfDay;
@@ -59,6 +72,21 @@ int main(int argc, char** argv) {
     if (const std::optional<std::string> report = journal.prepare()) {
         std::cerr << *report << '\n';
         return 1;
+    }
+    std::unique_ptr<hoofbeat::Party> party;
+    if (partyOptions.on) {
+        std::string partyError;
+        party = hoofbeat::Party::open(partyOptions, partyError);
+        if (!party) {
+            journal.abandon();
+            std::cerr << "hoofbeat-term: " << partyError << '\n';
+            return 1;
+        }
+        showPartyAddress(*party);
+        party->inbox().setWake(hoofbeat::Terminal::wake);
+        setup.party = &party->inbox();
+        setup.partyPanel = [&party] { return party->panel(); };
+        setup.releasePlayer = [&party](int player) { party->room().release(player); };
     }
     std::unique_ptr<hoofbeat::SoundDevice> device;
     if (!noSound) device = openSoundQuietly();
@@ -76,6 +104,7 @@ int main(int argc, char** argv) {
     // The terminal keeps its output modes, so each line end starts a new line.
     hoofbeat::Transcript transcript(std::cout);
     if (reader) platform.listener = &transcript;
+    if (party) platform.listener = &party->listenerOver(platform.listener);
     auto game = std::make_unique<hoofbeat::Game>(platform);
     hoofbeat::runGame(*game);
     journal.complete();

@@ -154,6 +154,11 @@ Terminal::Input Terminal::wait(int timeoutMs) {
     return input;
 }
 
+void Terminal::wake() {
+    const char byte = 0;
+    if (wakeWrite >= 0) [[maybe_unused]] const ssize_t ignored = ::write(wakeWrite, &byte, 1);
+}
+
 void Terminal::restore() { putBack(); }
 
 }  // namespace hoofbeat
