@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<hoofbeat::SoundDevice> device;
     if (!noSound) device = openSoundQuietly();
+    if (const char* speed = std::getenv("HOOFBEAT_CLOCK_SPEED"); speed != nullptr && device == nullptr)
+        setup.clockSpeed = std::clamp(std::atof(speed), 1.0, 100.0);
     setup.sound = device.get();
     std::string error;
     const bool reader = setup.plainLines;

@@ -41,9 +41,11 @@ TermPicture pictureOf(const ScreenView& screen, Terminal::Size size, TermCharact
     return graphicsPicture(screen.graphics, screen.text, roomForTwice ? 2 : 1, characters);
 }
 
-int msUntil(double time, double now) { return std::max(1, static_cast<int>(std::ceil((time - now) * 1000))); }
-
 }  // namespace
+
+int TermBackend::msUntil(double time, double now) const {
+    return std::max(1, static_cast<int>(std::ceil((time - now) * 1000 / setup_.clockSpeed)));
+}
 
 TermBackend::TermBackend(TermSetup setup)
     : setup_(std::move(setup)),
@@ -52,7 +54,9 @@ TermBackend::TermBackend(TermSetup setup)
       size_(Terminal::size()),
       display_(size_.columns, size_.rows, Terminal::capabilities()) {}
 
-double TermBackend::now() { return setup_.sound != nullptr ? setup_.sound->now() : wallSeconds() - clockStart_; }
+double TermBackend::now() {
+    return setup_.sound != nullptr ? setup_.sound->now() : (wallSeconds() - clockStart_) * setup_.clockSpeed;
+}
 
 void TermBackend::sleepUntil(double time) {
     for (double at = now(); at < time; at = now()) {

@@ -28,6 +28,9 @@ struct TermSetup {
     std::optional<std::string> date;  // MM-DD-YYYY; today's otherwise
     // Nothing: silence, with the system clock, and the beep as the bell.
     SoundDevice* sound = nullptr;
+    // In silence the clock may run this many times faster than real time,
+    // so that a test plays a whole card in seconds (HOOFBEAT_CLOCK_SPEED).
+    double clockSpeed = 1;
     // The screen is not drawn: a screen-reader transcript writes plain lines
     // instead, and says the beep itself.
     bool plainLines = false;
@@ -60,6 +63,8 @@ private:
     // Takes what the terminal sent, waiting up to timeoutMs (-1: until
     // something comes).
     void takeInput(int timeoutMs);
+    // Real milliseconds until a time of the platform clock, at least 1.
+    int msUntil(double time, double now) const;
     void absorb(const Terminal::Input& input);
     void takeKeys(const TermKeys& typed);
     void takePartyInput();

@@ -155,8 +155,9 @@ Terminal::Input Terminal::wait(int timeoutMs) {
 }
 
 void Terminal::wake() {
+    if (wakeWrite < 0) return;
     const char byte = 0;
-    if (wakeWrite >= 0) [[maybe_unused]] const ssize_t ignored = ::write(wakeWrite, &byte, 1);
+    [[maybe_unused]] const ssize_t ignored = ::write(wakeWrite, &byte, 1);
 }
 
 void Terminal::restore() { putBack(); }

@@ -52,9 +52,9 @@ std::vector<std::string> Party::panel() {
     if (claims.empty()) lines.emplace_back("The players' names come once the card's names are entered.");
     for (std::size_t i = 0; i < claims.size(); ++i) {
         const int key = static_cast<int>(i + 1) % 10;
-        lines.push_back("  " + std::to_string(key) + "  " + (i < names.size() ? names[i] : "") +
-                        (claims[i] ? ": a phone holds this place (press " + std::to_string(key) + " to release it)"
-                                   : ": free"));
+        lines.push_back(
+            "  " + std::to_string(key) + "  " + (i < names.size() ? names[i] : "") +
+            (claims[i] ? ": a phone holds this place (press " + std::to_string(key) + " to release it)" : ": free"));
     }
     return lines;
 }

@@ -243,7 +243,8 @@ void PartyListener::readBetForm(const TextScreen& text, int topRow) {
     std::vector<PartyHorse> horses;
     if (newRace) {
         for (int number = 1; number <= 8; ++number)
-            horses.push_back(topRow == 15 ? horseOnCard(rowText(text, 5 + number), number) : PartyHorse{number, "", ""});
+            horses.push_back(topRow == 15 ? horseOnCard(rowText(text, 5 + number), number)
+                                          : PartyHorse{number, "", ""});
     }
     const int player = formPlayer_;
     room_.update([&](PartyGame& g) {
@@ -300,7 +301,8 @@ void PartyListener::readResults(const TextScreen& text) {
     // Each player's earnings in turn, named as the board shows the name.
     const std::string heading = rowText(text, 14);
     const std::string shown = trimmed(heading.substr(0, heading.find(" --------")));
-    const auto bet = amountsOf(rowText(text, 16)), won = amountsOf(rowText(text, 17)), net = amountsOf(rowText(text, 18));
+    const auto bet = amountsOf(rowText(text, 16)), won = amountsOf(rowText(text, 17)),
+               net = amountsOf(rowText(text, 18));
     const PartyEarnings earnings{bet[0], won[0], net[0], bet[1], won[1], net[1]};
     const int after = resultsShown_;
     int player = 0;

@@ -14,10 +14,14 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string fieldName(BetField field) {
     switch (field) {
-        case BetField::Amount: return "amount";
-        case BetField::Horse: return "horse";
-        case BetField::Type: return "type";
-        case BetField::None: break;
+        case BetField::Amount:
+            return "amount";
+        case BetField::Horse:
+            return "horse";
+        case BetField::Type:
+            return "type";
+        case BetField::None:
+            break;
     }
     return "";
 }
@@ -121,8 +125,7 @@ void PartyRoom::type(const std::string& keys) {
     inbox_.pushKeys(keys);
 }
 
-PartyRefusal PartyRoom::bet(int player, const std::string& amount, const std::string& horse,
-                            const std::string& type) {
+PartyRefusal PartyRoom::bet(int player, const std::string& amount, const std::string& horse, const std::string& type) {
     if (!isBetAmount(amount) || !isBetHorse(horse) || !isBetType(type)) return PartyRefusal::BadField;
     {
         const std::lock_guard lock(mutex_);
@@ -154,7 +157,8 @@ std::string PartyRoom::view(int player) {
                       ",\"me\":" + std::to_string(player);
     out += ",\"players\":" + jsonList(g.players, [](const std::string& name) { return jsonString(name); });
     std::string claimList = "[";
-    for (std::size_t i = 0; i < claimed.size(); ++i) claimList += std::string(i ? "," : "") + (claimed[i] ? "true" : "false");
+    for (std::size_t i = 0; i < claimed.size(); ++i)
+        claimList += std::string(i ? "," : "") + (claimed[i] ? "true" : "false");
     out += ",\"claimed\":" + claimList + "]";
     out += ",\"horses\":" + jsonList(g.horses, [](const PartyHorse& h) {
                return "[" + std::to_string(h.number) + "," + jsonString(h.name) + "," + jsonString(h.odds) + "]";

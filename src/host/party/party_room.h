@@ -1,5 +1,6 @@
 #pragma once
-// host/party: the players' phones: the game as each phone may see it, the rules of what a phone may type, the web server, its address and QR code.
+// host/party: the players' phones: the game as each phone may see it, the rules of what a phone may type, the web
+// server, its address and QR code.
 #include <array>
 #include <chrono>
 #include <condition_variable>
@@ -40,7 +41,7 @@ struct PartyGame {
     int race = 0;
     int turn = 0;  // the player whose bet form is up, from 1; 0 none
     BetField field = BetField::None;
-    bool lineEmpty = true;     // nothing typed yet at the field asked
+    bool lineEmpty = true;      // nothing typed yet at the field asked
     bool keysInFlight = false;  // a phone's bet is being typed
     std::vector<PartyHorse> horses;
     std::vector<std::vector<PartyBet>> bets;  // each player's of this race

@@ -1,9 +1,10 @@
 #include "host/party/party_server.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
-#include <arpa/inet.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
@@ -23,7 +24,7 @@ namespace {
 
 // Bounds: connections served at once, connections waiting for one, the
 // body of a request, the phones' long polls held at once and how long each.
-constexpr std::size_t serverThreads = 16;
+constexpr std::size_t serverThreads = 32;
 constexpr std::size_t waitingConnections = 64;
 constexpr std::size_t largestBody = 1024;
 constexpr int heldPolls = 12;
@@ -31,6 +32,10 @@ constexpr auto longestPoll = std::chrono::seconds(15);
 // Each address may ask this many requests at once, then this many a second.
 constexpr double burstRequests = 60, requestsPerSecond = 30;
 constexpr std::size_t rememberedAddresses = 64;
+// Connections the system may hold for the server beyond those it serves:
+// more than the library's five, so that a crowd of phones is kept waiting
+// rather than made to try again seconds later.
+constexpr int heldConnections = 256;
 
 // A fixed set of threads and a bounded queue. A connection past the queue is
 // served on the accepting thread itself, so that accepting stops until there
@@ -129,23 +134,34 @@ void refuse(httplib::Response& res, int status, const std::string& why) {
 
 const char* refusalText(PartyRefusal refusal) {
     switch (refusal) {
-        case PartyRefusal::NoSuchPlayer: return "no such player";
-        case PartyRefusal::Claimed: return "that player has a phone already";
-        case PartyRefusal::NotYourPlayer: return "not your player";
-        case PartyRefusal::NotYourTurn: return "not your turn to bet";
-        case PartyRefusal::BadField: return "the form does not take that";
-        case PartyRefusal::Busy: return "the game is not at your bet form";
-        case PartyRefusal::None: break;
+        case PartyRefusal::NoSuchPlayer:
+            return "no such player";
+        case PartyRefusal::Claimed:
+            return "that player has a phone already";
+        case PartyRefusal::NotYourPlayer:
+            return "not your player";
+        case PartyRefusal::NotYourTurn:
+            return "not your turn to bet";
+        case PartyRefusal::BadField:
+            return "the form does not take that";
+        case PartyRefusal::Busy:
+            return "the game is not at your bet form";
+        case PartyRefusal::None:
+            break;
     }
     return "";
 }
 
 int refusalStatus(PartyRefusal refusal) {
     switch (refusal) {
-        case PartyRefusal::NoSuchPlayer: return 404;
-        case PartyRefusal::BadField: return 422;
-        case PartyRefusal::NotYourPlayer: return 403;
-        default: return 409;
+        case PartyRefusal::NoSuchPlayer:
+            return 404;
+        case PartyRefusal::BadField:
+            return 422;
+        case PartyRefusal::NotYourPlayer:
+            return 403;
+        default:
+            return 409;
     }
 }
 
@@ -248,14 +264,24 @@ std::unique_ptr<PartyServer> PartyServer::start(PartyRoom& room, const Setup& se
     s.set_payload_max_length(largestBody);
     s.set_read_timeout(2, 0);
     s.set_write_timeout(2, 0);
-    s.set_keep_alive_timeout(2);
+    s.set_keep_alive_timeout(1);
     s.set_keep_alive_max_count(50);
     impl->routes();
-    impl->port = setup.port == 0 ? s.bind_to_any_port(setup.address) : (s.bind_to_port(setup.address, setup.port) ? setup.port : -1);
+    int listening = -1;
+    s.set_socket_options([&listening](int fd) {
+        // The address may be taken again at once after the game, but not
+        // shared with another program listening on the same port.
+        const int yes = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listening = fd;
+    });
+    impl->port = setup.port == 0 ? s.bind_to_any_port(setup.address)
+                                 : (s.bind_to_port(setup.address, setup.port) ? setup.port : -1);
     if (impl->port <= 0) {
         error = "the party cannot listen on " + setup.address + (setup.port ? ":" + std::to_string(setup.port) : "");
         return nullptr;
     }
+    if (listening >= 0) ::listen(listening, heldConnections);
     Impl* running = impl.get();
     impl->thread = std::thread([running] { running->server.listen_after_bind(); });
     return std::unique_ptr<PartyServer>(new PartyServer(std::move(impl)));
