@@ -7,6 +7,8 @@ set -euo pipefail
 # Building and playing the game (console-setup-linux holds the text fonts;
 # libncurses-dev the terminfo library the terminal's program reads).
 play_packages=(g++ cmake ninja-build pkg-config console-setup-linux libsdl2-dev libncurses-dev)
+# Party mode's web server for the players' phones and its QR code.
+play_packages+=(libcpp-httplib-dev libqrencode-dev)
 # Building the Debian package with debhelper (scripts/package.sh).
 package_packages=("${play_packages[@]}" build-essential dpkg-dev debhelper fakeroot)
 # Building everything and running every test and benchmark. The package test

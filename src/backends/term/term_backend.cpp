@@ -134,8 +134,13 @@ void TermBackend::takePartyInput() {
     if (setup_.party == nullptr) return;
     keys_.push(setup_.party->takeKeys());
     const std::string notice = setup_.party->takeNotice();
-    if (!notice.empty() && !setup_.plainLines) Terminal::write("\033]2;HOOFBEAT: " + notice + "\007");
-    if (!notice.empty() && setup_.plainLines) Terminal::write(notice + "\n");
+    if (notice.empty()) return;
+    const TermCapabilities& terminal = Terminal::capabilities();
+    if (setup_.plainLines) {
+        Terminal::write(notice + "\n");
+    } else if (!terminal.titleBegin.empty()) {
+        Terminal::write(terminal.titleBegin + "HOOFBEAT: " + notice + terminal.titleEnd);
+    }
 }
 
 void TermBackend::showPartyPanel() {
