@@ -8,6 +8,7 @@
 
 #include "backends/sdl/sdl_backend.h"
 #include "backends/sdl/start_dialog.h"
+#include "backends/sdl/window_party.h"
 #include "game/core/game.h"
 #include "game/graphics/graphics.h"
 #include "host/files/game_folder.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     options.addHelpAndVersion("HOOFBEAT, a horse-race betting game for one to ten players, in a window.",
                               HOOFBEAT_VERSION);
     options.addJournals("Escape stops it");
+    WindowPartyHolder party = addWindowParty(options);
     options.readOrEnd(argc, argv);
     const GameStart& start = options.start();
     const std::string folderTrouble = changeToGameFolder();
@@ -49,9 +51,14 @@ int main(int argc, char** argv) {
         failStart("hoofbeat: cannot open a window: " + error);
     }
     window->setIcon(horseIcon(iconSize), iconSize);
+    if (!startWindowParty(*party, *window, error)) {
+        journal.abandon();
+        failStart("hoofbeat: " + error);
+    }
     if (start.journal == JournalStart::Replay) window->endOnEscape();
     Platform platform = makePlatform(journal.machineOver(*window));
     journal.attach(platform);
+    platform.listener = windowPartyListener(*party, platform.listener);
     auto game = std::make_unique<Game>(platform);
     runGame(*game);
     journal.complete();
