@@ -156,6 +156,7 @@ bool SdlBackend::openParty(SdlParty party, std::string& error) {
     }
     partyWindow_ = PartyWindow::open(party, error);
     if (!partyWindow_) return false;
+    window_->raise();  // the keyboard stays the game's
     party_ = std::move(party);
     return true;
 }

@@ -37,6 +37,7 @@ public:
     void toggleFullscreen();
     void setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
     Uint32 id() const { return SDL_GetWindowID(window_); }
+    void raise() { SDL_RaiseWindow(window_); }
     // The window's icon: size x size pixels, 1 lit.
     void setIcon(const std::vector<std::uint8_t>& lit, int size);
     // A message box over the window (out of full screen, so that it is seen).

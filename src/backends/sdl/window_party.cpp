@@ -1,5 +1,7 @@
 #include "backends/sdl/window_party.h"
 
+#include <iostream>
+
 #include "backends/sdl/sdl_backend.h"
 #include "host/party/party.h"
 #include "host/party/qr_code.h"
@@ -24,6 +26,8 @@ bool startWindowParty(WindowParty& party, SdlBackend& window, std::string& error
     party.party = Party::open(party.options, error);
     if (!party.party) return false;
     Party& p = *party.party;
+    // Also for a player who started the game from a terminal.
+    std::cout << "hoofbeat: the players' phones open " << p.address() << std::endl;
     SdlParty shown;
     shown.address = p.address();
     if (const std::optional<QrCode> code = qrCodeOf(p.address())) {
