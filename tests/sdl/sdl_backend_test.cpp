@@ -467,7 +467,7 @@ TEST(SdlMachineEnd, OptionsAnswerOrAreRefused) {
         {"--version", 0, "hoofbeat [0-9]+\\.[0-9]+\\.[0-9]+\n", ""},
         {"--help", 0,
          "usage: hoofbeat \\[--help\\] \\[--version\\] \\[--resume \\[FILE\\] \\| --replay "
-         "FILE\\]\n(.|\n)*--version(.|\n)*--replay(.|\n)*",
+         "FILE\\] \\[--party\\] \\[--party-port N\\] \\[--party-address A\\]\n(.|\n)*--version(.|\n)*--replay(.|\n)*",
          ""},
         {"--keys", 2, "", "hoofbeat: unknown option --keys\nusage: hoofbeat (.|\n)*"},
         {"players", 2, "", "hoofbeat: unknown option players\nusage: hoofbeat (.|\n)*"},
