@@ -81,10 +81,10 @@ PartyRefusal PartyRoom::claim(int player, std::string& token) {
 
 int PartyRoom::playerOf(const std::string& token) {
     const std::lock_guard lock(mutex_);
-    if (token.empty()) return 0;
+    int player = 0;
     for (std::size_t i = 0; i < tokens_.size(); ++i)
-        if (tokens_[i] == token) return static_cast<int>(i) + 1;
-    return 0;
+        if (!tokens_[i].empty() && sameSecret(tokens_[i], token)) player = static_cast<int>(i) + 1;
+    return player;
 }
 
 void PartyRoom::release(int player) {

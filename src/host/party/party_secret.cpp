@@ -24,4 +24,11 @@ std::optional<std::string> randomToken() {
     return token;
 }
 
+bool sameSecret(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    unsigned char differ = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) differ |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return differ == 0;
+}
+
 }  // namespace hoofbeat

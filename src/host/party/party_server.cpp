@@ -118,14 +118,6 @@ private:
     std::map<std::string, Bucket> buckets_;
 };
 
-// The same time whatever the text, so that a wrong secret tells nothing of the right one.
-bool sameSecret(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    unsigned char differ = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) differ |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return differ == 0;
-}
-
 void refuse(httplib::Response& res, int status, const std::string& why) {
     res.status = status;
     res.set_header("Connection", "close");
@@ -220,7 +212,10 @@ struct PartyServer::Impl {
             const std::string name = req.matches[1];
             if (name == "claim") {
                 std::string token;
-                const int player = std::atoi(req.get_param_value("player").c_str());
+                const std::string asked = req.get_param_value("player");
+                const bool number =
+                    !asked.empty() && asked.size() <= 2 && asked.find_first_not_of("0123456789") == std::string::npos;
+                const int player = number ? std::stoi(asked) : 0;
                 const PartyRefusal refusal = room.claim(player, token);
                 return answer(res, refusal, "{\"token\":\"" + token + "\",\"player\":" + std::to_string(player) + "}");
             }
