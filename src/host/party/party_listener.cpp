@@ -97,7 +97,8 @@ void PartyListener::keyTaken(const ScreenView& screen, unsigned char key) {
 
 void PartyListener::echoed(std::string_view text) {
     typed_ += text;
-    room_.update([](PartyGame& g) { g.lineEmpty = false; });
+    const bool empty = typed_.empty();
+    room_.update([empty](PartyGame& g) { g.lineEmpty = empty; });
     if (next_) next_->echoed(text);
 }
 
