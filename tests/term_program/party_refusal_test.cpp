@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <set>
 #include <thread>
 
 #include "party_client.h"
@@ -83,6 +85,44 @@ int unansweredOfAThousand(int port, const std::vector<std::string>& asked) {
     }
     for (int fd : sockets) close(fd);
     return open;
+}
+
+// How many TCP sockets the process listens on, from the system's own tables.
+int listeningSockets(pid_t pid) {
+    std::set<std::string> listening;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream in(table);
+        std::string line;
+        std::getline(in, line);
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+            fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+            if (state == "0A") listening.insert("socket:[" + inode + "]");
+        }
+    }
+    int found = 0;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(fd.path(), error);
+        if (!error && listening.count(target.string()) != 0) ++found;
+    }
+    return found;
+}
+
+TEST(PartyRefusals, WithoutPartyNothingListens) {
+    test::ScratchDir dir;
+    dir.addProgramFile();
+    std::filesystem::copy_file(HOOFBEAT_TERM, dir.path / "hoofbeat-term");
+    test::PtyProgram plain(dir.path / "hoofbeat-term", {"--no-sound"}, 80, 25);
+    ASSERT_TRUE(plain.waitUntil([&] { return plain.terminal.screen.alternateScreen; }, 10));
+    EXPECT_EQ(listeningSockets(plain.pid), 0);
+    plain.type("\x03");
+    plain.finish(10);
+
+    test::PartyTerm party({});
+    ASSERT_NE(party.address.port, 0);
+    EXPECT_EQ(listeningSockets(party.term->pid), 1);
 }
 
 TEST(PartyRefusals, NothingButAPlayersOwnBetAtTheirOwnFormIsTyped) {
