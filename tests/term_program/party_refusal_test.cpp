@@ -199,6 +199,20 @@ TEST(PartyRefusals, NothingButAPlayersOwnBetAtTheirOwnFormIsTyped) {
         EXPECT_EQ(screenNow(party), before) << "typed into the game";
     }
 
+    // Ctrl-P shows the party's panel; there the keyboard gives bob's place
+    // back: his old phone is refused, a new one takes it, and any other key
+    // returns to the game's screen as it stood, nothing typed.
+    party.term->type("\x10");
+    ASSERT_TRUE(party.term->waitUntil([&] { return party.showsText("2 bob: on a phone"); }, 10))
+        << party.screenRows();
+    party.term->type("2");
+    ASSERT_TRUE(party.term->waitUntil([&] { return party.showsText("2 bob: free"); }, 10)) << party.screenRows();
+    EXPECT_EQ(test::httpPost(port, at + "bet", "amount=5&horse=7&type=w", bob).status, 403);
+    EXPECT_EQ(tokenOf(test::httpPost(port, at + "claim", "player=2")).size(), 32u);
+    party.term->type("q");
+    ASSERT_TRUE(party.term->waitUntil([&] { return party.shows(before); }, 10)) << party.screenRows();
+    EXPECT_EQ(screenNow(party), before) << "typed into the game";
+
     // Outside its bet form: the keyboard has begun ann's bet, at the horse.
     party.term->type("5\r");
     ASSERT_TRUE(party.term->waitUntil([&] { return party.term->terminal.screen.column == 26; }, 10));

@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
+
 #include "host/party/qr_code.h"
 
 namespace hoofbeat {
@@ -44,17 +46,22 @@ PlatformListener& Party::listenerOver(PlatformListener* next) {
 }
 
 std::vector<std::string> Party::panel() {
-    std::vector<std::string> lines{"HOOFBEAT party: each player opens this address on a phone", "  " + address_, ""};
-    for (const std::string& line : qrLines_) lines.push_back("  " + line);
-    lines.emplace_back("");
+    // The players' places beside the code, so that it all fits a 25-row terminal.
+    std::vector<std::string> places;
     const std::vector<bool> claims = room_.claims();
     const std::vector<std::string> names = room_.players();
-    if (claims.empty()) lines.emplace_back("The players' names come once the card's names are entered.");
-    for (std::size_t i = 0; i < claims.size(); ++i) {
-        const int key = static_cast<int>(i + 1) % 10;
-        lines.push_back(
-            "  " + std::to_string(key) + "  " + (i < names.size() ? names[i] : "") +
-            (claims[i] ? ": a phone holds this place (press " + std::to_string(key) + " to release it)" : ": free"));
+    if (names.empty()) places = {"The players' names come", "once they are entered."};
+    for (std::size_t i = 0; i < names.size() && i < claims.size(); ++i)
+        places.push_back(std::to_string((i + 1) % 10) + " " + names[i] + (claims[i] ? ": on a phone" : ": free"));
+    if (!names.empty()) places.insert(places.end(), {"", "A digit gives a phone's", "place back."});
+    std::vector<std::string> lines{"HOOFBEAT party: each player opens this address on a phone", "  " + address_, ""};
+    std::size_t codeWidth = 0;  // in characters: the blocks are several bytes each
+    if (!qrLines_.empty())
+        for (unsigned char byte : qrLines_.front()) codeWidth += (byte & 0xC0) != 0x80;
+    for (std::size_t row = 0; row < std::max(qrLines_.size(), places.size()); ++row) {
+        // Every line of the code is as many characters wide; below it, as many blanks.
+        const std::string code = row < qrLines_.size() ? qrLines_[row] : std::string(codeWidth, ' ');
+        lines.push_back("  " + code + "  " + (row < places.size() ? places[row] : ""));
     }
     return lines;
 }
