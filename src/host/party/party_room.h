@@ -52,7 +52,7 @@ struct PartyGame {
 };
 
 // Why a phone's request is refused; None when it is taken.
-enum class PartyRefusal { None, NoSuchPlayer, Claimed, NotYourPlayer, NotYourTurn, BadField, Busy };
+enum class PartyRefusal { None, NoSuchPlayer, Claimed, NotYourTurn, BadField, Busy };
 
 class PartyRoom {
 public:

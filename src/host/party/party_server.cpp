@@ -130,8 +130,6 @@ const char* refusalText(PartyRefusal refusal) {
             return "no such player";
         case PartyRefusal::Claimed:
             return "that player has a phone already";
-        case PartyRefusal::NotYourPlayer:
-            return "not your player";
         case PartyRefusal::NotYourTurn:
             return "not your turn to bet";
         case PartyRefusal::BadField:
@@ -150,8 +148,6 @@ int refusalStatus(PartyRefusal refusal) {
             return 404;
         case PartyRefusal::BadField:
             return 422;
-        case PartyRefusal::NotYourPlayer:
-            return 403;
         default:
             return 409;
     }
@@ -289,10 +285,6 @@ PartyServer::~PartyServer() {
     impl_->server.stop();
     if (impl_->thread.joinable()) impl_->thread.join();
 }
-
-int PartyServer::port() const { return impl_->port; }
-
-const std::string& PartyServer::secret() const { return impl_->secret; }
 
 std::string PartyServer::addressFor(const std::string& host) const {
     return "http://" + host + ":" + std::to_string(impl_->port) + impl_->prefix;

@@ -24,8 +24,6 @@ public:
     PartyServer(const PartyServer&) = delete;
     PartyServer& operator=(const PartyServer&) = delete;
 
-    int port() const;
-    const std::string& secret() const;
     // The address a phone opens: http://HOST:PORT/p/SECRET/
     std::string addressFor(const std::string& host) const;
 
