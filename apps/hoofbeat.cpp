@@ -12,6 +12,7 @@
 #include "backends/sdl/parent_console.h"
 #include "backends/sdl/sdl_backend.h"
 #include "backends/sdl/start_dialog.h"
+#include "backends/sdl/window_party.h"
 #include "game/core/game.h"
 #include "game/graphics/graphics.h"
 #include "host/files/game_folder.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     options.addJournals("Escape stops it");
     std::string printQueue;
     options.add(printToOption(printQueue));
+    WindowPartyHolder party = addWindowParty(options);
     options.readOrEnd(argc, argv);
     const GameStart& start = options.start();
     const std::string folderTrouble = changeToGameFolder();
@@ -70,12 +72,17 @@ int main(int argc, char** argv) {
         failStart("hoofbeat: cannot open a window: " + error);
     }
     window->setIcon(windowIcon(), iconSize);
+    if (!startWindowParty(*party, *window, error)) {
+        journal.abandon();
+        failStart("hoofbeat: " + error);
+    }
     if (start.journal == JournalStart::Replay) window->endOnEscape();
     PrintingBackend printing(*window, onPaper(paperSettings("hoofbeat", printQueue, [](const std::string& message) {
         std::cerr << message << '\n';
     })));
     Platform platform = makePlatform(journal.machineOver(printing));
     journal.attach(platform);
+    platform.listener = windowPartyListener(*party, platform.listener);
     auto game = std::make_unique<Game>(platform);
     runGame(*game);
     journal.complete();

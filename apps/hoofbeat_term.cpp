@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -22,6 +23,7 @@
 #include "host/journal/game_journal.h"
 #include "host/listening/transcript.h"
 #include "host/paper/paper_printouts.h"
+#include "host/party/party.h"
 #include "host/start/start_options.h"
 
 namespace {
@@ -46,6 +48,16 @@ void writeHeldMessages() {
     for (const std::string& message : heldMessages) std::cerr << message << '\n';
 }
 
+// The address and its code stand on the terminal before the game's screen
+// opens, until the players have had time to scan it.
+void showPartyAddress(hoofbeat::Party& party) {
+    std::cout << "\033[97;40m";  // the code's light and dark, whatever the terminal's colours
+    for (const std::string& line : party.panel()) std::cout << line << "\033[K\n";
+    std::cout << "\033[0mPress Enter to start the game (Ctrl-P shows this again).\n" << std::flush;
+    std::string line;
+    std::getline(std::cin, line);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +72,8 @@ int main(int argc, char** argv) {
     options.addJournals("Ctrl-C stops it");
     std::string printQueue;
     options.add(hoofbeat::printToOption(printQueue));
+    hoofbeat::PartyOptions partyOptions;
+    hoofbeat::addPartyOptions(options, partyOptions);
     options.readOrEnd(argc, argv);
     const hoofbeat::GameStart& start = options.start();
     setup.timeOfDay = start.timeOfDay;
@@ -72,8 +86,25 @@ int main(int argc, char** argv) {
         std::cerr << *report << '\n';
         return 1;
     }
+    std::unique_ptr<hoofbeat::Party> party;
+    if (partyOptions.on) {
+        std::string partyError;
+        party = hoofbeat::Party::open(partyOptions, partyError);
+        if (!party) {
+            journal.abandon();
+            std::cerr << "hoofbeat-term: " << partyError << '\n';
+            return 1;
+        }
+        showPartyAddress(*party);
+        party->inbox().setWake(hoofbeat::Terminal::wake);
+        setup.party = &party->inbox();
+        setup.partyPanel = [&party] { return party->panel(); };
+        setup.releasePlayer = [&party](int player) { party->room().release(player); };
+    }
     std::unique_ptr<hoofbeat::SoundDevice> device;
     if (!noSound) device = openSoundQuietly();
+    if (const char* speed = std::getenv("HOOFBEAT_CLOCK_SPEED"); speed != nullptr && device == nullptr)
+        setup.clockSpeed = std::clamp(std::atof(speed), 1.0, 100.0);
     setup.sound = device.get();
     std::string error;
     const bool reader = setup.plainLines;
@@ -96,6 +127,7 @@ int main(int argc, char** argv) {
     // The terminal keeps its output modes, so each line end starts a new line.
     hoofbeat::Transcript transcript(std::cout);
     if (reader) platform.listener = &transcript;
+    if (party) platform.listener = &party->listenerOver(platform.listener);
     auto game = std::make_unique<hoofbeat::Game>(platform);
     hoofbeat::runGame(*game);
     journal.complete();

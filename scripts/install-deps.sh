@@ -9,6 +9,8 @@ set -euo pipefail
 play_packages=(g++ cmake ninja-build pkg-config console-setup-linux libsdl2-dev libncurses-dev)
 # The printouts as PDFs (libharu) and sent to a printer queue (CUPS's library).
 play_packages+=(libhpdf-dev libcups2-dev)
+# Party mode's web server for the players' phones and its QR code.
+play_packages+=(libcpp-httplib-dev libqrencode-dev)
 # Building the Debian package with debhelper (scripts/package.sh).
 package_packages=("${play_packages[@]}" build-essential dpkg-dev debhelper fakeroot)
 # Building everything and running every test and benchmark. The package test

@@ -30,10 +30,12 @@ if ! bash tests/windows-test.sh build/ci; then
     failed+=(windows)
 fi
 # The web page: built with Emscripten, then played in headless Chromium
-# beside hoofbeat-sim.
+# beside hoofbeat-sim; and party mode's whole card, bet from three phones in
+# Chromium.
 if ! { bash scripts/web.sh --build-only &&
     (cd tests/web && npm ci --prefer-offline --no-audit --no-fund --loglevel=error) &&
-    node tests/web/play_test.mjs build/web/site build/ci/hoofbeat-sim; }; then
+    node tests/web/play_test.mjs build/web/site build/ci/hoofbeat-sim &&
+    build/ci/tests/hoofbeat_term_tests --gtest_filter='PartyInChromium.*'; }; then
     failed+=(web)
 fi
 if [ ${#failed[@]} -ne 0 ]; then

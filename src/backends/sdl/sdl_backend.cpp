@@ -10,6 +10,7 @@
 #include <iostream>
 #include <thread>
 
+#include "backends/sdl/party_window.h"
 #include "backends/sdl/quiet_standard_error.h"
 #include "backends/sdl/quit_signals.h"
 #include "backends/sdl/sdl_audio.h"
@@ -94,6 +95,7 @@ SdlBackend::SdlBackend(std::unique_ptr<SdlWindow> window, std::unique_ptr<SdlAud
     : window_(std::move(window)), audio_(std::move(audio)) {}
 
 SdlBackend::~SdlBackend() {
+    partyWindow_.reset();
     audio_.reset();
     window_.reset();
     SDL_Quit();
@@ -146,11 +148,74 @@ void SdlBackend::setIcon(const std::vector<std::uint32_t>& argb, int size) { win
 
 double SdlBackend::audioBufferSeconds() const { return audio_->bufferSeconds(); }
 
+bool SdlBackend::openParty(SdlParty party, std::string& error) {
+    partyEvent_ = SDL_RegisterEvents(1);
+    if (partyEvent_ == static_cast<Uint32>(-1)) {
+        error = "no event is left for the party";
+        return false;
+    }
+    partyWindow_ = PartyWindow::open(party, error);
+    if (!partyWindow_) return false;
+    window_->raise();  // the keyboard stays the game's
+    party_ = std::move(party);
+    return true;
+}
+
+std::function<void()> SdlBackend::partyWaker() const {
+    return [type = partyEvent_] {
+        SDL_Event wake{};
+        wake.type = type;
+        SDL_PushEvent(&wake);
+    };
+}
+
+bool SdlBackend::takePartyEvent(const ::SDL_Event& event) {
+    if (!partyWindow_) return false;
+    const Uint32 party = partyWindow_->id();
+    if (event.type == partyEvent_) return true;
+    if (event.type == SDL_WINDOWEVENT && event.window.windowID == party) {
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) partyWindow_->hide();
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) partyWindow_->draw(*party_);
+        return true;
+    }
+    // Closing the game's window ends the game, whether or not the party's is open.
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) std::exit(closedStatus);
+    if (event.type == SDL_KEYDOWN && event.key.windowID == party) {
+        // On the party's window a digit gives that player's place back (0 the tenth).
+        const SDL_Keycode sym = event.key.keysym.sym;
+        if (sym >= SDLK_0 && sym <= SDLK_9) {
+            party_->release(sym == SDLK_0 ? 10 : static_cast<int>(sym - SDLK_0));
+            partyWindow_->draw(*party_);
+        }
+        return true;
+    }
+    if (event.type == SDL_TEXTINPUT && event.text.windowID == party) return true;
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_p && (event.key.keysym.mod & KMOD_CTRL) != 0) {
+        partyWindow_->show();
+        partyWindow_->draw(*party_);
+        return true;
+    }
+    return false;
+}
+
+void SdlBackend::takePartyInput() {
+    if (!party_) return;
+    keys_.push(party_->takeKeys());
+    const std::string notice = party_->takeNotice();
+    if (notice.empty()) return;
+    window_->setTitle("HOOFBEAT: " + notice);
+    partyWindow_->draw(*party_);
+}
+
 void SdlBackend::handleEvents(int timeoutMs) {
     SDL_Event event;
     bool any = timeoutMs > 0 ? SDL_WaitEventTimeout(&event, timeoutMs) == 1 : SDL_PollEvent(&event) == 1;
     bool redraw = false;
     while (any) {
+        if (takePartyEvent(event)) {
+            any = SDL_PollEvent(&event) == 1;
+            continue;
+        }
         const EventOutcome outcome = translateEvent(event, quitStatus());
         if (outcome.end) std::exit(*outcome.end);
         if (endOnEscape_ && outcome.keys.find(static_cast<char>(escapeKeyCode)) != std::string::npos) std::exit(0);
@@ -159,6 +224,7 @@ void SdlBackend::handleEvents(int timeoutMs) {
         redraw = redraw || outcome.redraw;
         any = SDL_PollEvent(&event) == 1;
     }
+    takePartyInput();
     if (x11WindowDestroyed()) endWithoutWindow(closedStatus);
     presentShown(redraw);
     audio_->rest();

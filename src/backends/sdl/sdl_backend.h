@@ -2,17 +2,23 @@
 // The machine of the real game: a window, the keyboard, the sound device and
 // a printer file. This header keeps SDL to the files of this folder.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "backends/sdl/sdl_party.h"
 #include "host/picture/screen_picture.h"
 #include "machine/backend.h"
 #include "machine/keyboard_buffer.h"
 
+union SDL_Event;
+
 namespace hoofbeat {
 
+class PartyWindow;
 class SdlAudio;
 class SdlWindow;
 
@@ -42,6 +48,13 @@ public:
     // stop key of a replay, where no key of the game is read.
     void endOnEscape() { endOnEscape_ = true; }
 
+    // With --party: the party's window beside the game's, the phones' keys
+    // typed into the keyboard queue as the window's own, and a call that
+    // wakes the window from any thread when they come. False and why when
+    // the party's window cannot open.
+    bool openParty(SdlParty party, std::string& error);
+    std::function<void()> partyWaker() const;
+
     // Seconds of sound rendered ahead of the speaker; 0 when nothing sounds.
     double audioBufferSeconds() const;
 
@@ -52,6 +65,9 @@ private:
     // Puts the screen last shown on the window, if it is not there yet.
     void presentShown(bool again = false);
     int msUntilBlink() const;
+    // Whether the event was the party's: its window's, or Ctrl-P that shows it.
+    bool takePartyEvent(const ::SDL_Event& event);
+    void takePartyInput();
 
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<SdlAudio> audio_;
@@ -60,6 +76,9 @@ private:
     bool pictureNew_ = false;  // shown since it was last put on the window
     bool cursorLit_ = false;
     bool endOnEscape_ = false;
+    std::optional<SdlParty> party_;
+    std::unique_ptr<PartyWindow> partyWindow_;
+    std::uint32_t partyEvent_ = 0;  // the event that wakes the window for the phones
 };
 
 // A failure before the game's machine exists: on standard error and in a

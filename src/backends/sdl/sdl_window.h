@@ -35,6 +35,9 @@ public:
     // window would look as it does, unless `again` (its picture was lost).
     void present(const ScreenPicture& picture, bool cursorLit, bool again = false);
     void toggleFullscreen();
+    void setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+    Uint32 id() const { return SDL_GetWindowID(window_); }
+    void raise() { SDL_RaiseWindow(window_); }
     // The window's icon: size x size pixels, each 0xAARRGGBB.
     void setIcon(const std::vector<std::uint32_t>& argb, int size);
     // A message box over the window (out of full screen, so that it is seen).

@@ -25,6 +25,8 @@ constexpr const char* printerFile = "printer.txt";
 constexpr int longestSleepMs = 20;
 // How long the rest of a key's escape sequence may take to come.
 constexpr int escapeSequenceMs = 25;
+// Ctrl-P: the party's panel, with --party.
+constexpr char partyPanelKey = 0x10;
 
 bool isBeep(const MusicNote& note) {
     const MusicNote beep = beepNote();
@@ -39,9 +41,11 @@ TermPicture pictureOf(const ScreenView& screen, Terminal::Size size, TermCharact
     return graphicsPicture(screen.graphics, screen.text, roomForTwice ? 2 : 1, characters);
 }
 
-int msUntil(double time, double now) { return std::max(1, static_cast<int>(std::ceil((time - now) * 1000))); }
-
 }  // namespace
+
+int TermBackend::msUntil(double time, double now) const {
+    return std::max(1, static_cast<int>(std::ceil((time - now) * 1000 / setup_.clockSpeed)));
+}
 
 TermBackend::TermBackend(TermSetup setup)
     : setup_(std::move(setup)),
@@ -50,7 +54,9 @@ TermBackend::TermBackend(TermSetup setup)
       size_(Terminal::size()),
       display_(size_.columns, size_.rows, Terminal::capabilities()) {}
 
-double TermBackend::now() { return setup_.sound != nullptr ? setup_.sound->now() : wallSeconds() - clockStart_; }
+double TermBackend::now() {
+    return setup_.sound != nullptr ? setup_.sound->now() : (wallSeconds() - clockStart_) * setup_.clockSpeed;
+}
 
 void TermBackend::sleepUntil(double time) {
     for (double at = now(); at < time; at = now()) {
@@ -121,6 +127,27 @@ void TermBackend::takeInput(int timeoutMs) {
         absorb(Terminal::wait(escapeSequenceMs));
         if (keyReader_.escapePending()) takeKeys(keyReader_.endEscape());
     }
+    takePartyInput();
+}
+
+void TermBackend::takePartyInput() {
+    if (setup_.party == nullptr) return;
+    keys_.push(setup_.party->takeKeys());
+    const std::string notice = setup_.party->takeNotice();
+    if (notice.empty()) return;
+    const TermCapabilities& terminal = Terminal::capabilities();
+    if (setup_.plainLines) {
+        Terminal::write(notice + "\n");
+    } else if (!terminal.titleBegin.empty()) {
+        Terminal::write(terminal.titleBegin + "HOOFBEAT: " + notice + terminal.titleEnd);
+    }
+}
+
+void TermBackend::showPartyPanel() {
+    std::string out = setup_.plainLines ? "" : "\033[H\033[2J";
+    for (const std::string& line : setup_.partyPanel()) out += line + "\r\n";
+    out += "\r\nAny other key goes back to the game.\r\n";
+    Terminal::write(out);
 }
 
 void TermBackend::absorb(const Terminal::Input& input) {
@@ -135,11 +162,32 @@ void TermBackend::absorb(const Terminal::Input& input) {
 
 void TermBackend::takeKeys(const TermKeys& typed) {
     if (typed.quit) std::exit(128 + SIGINT);
-    keys_.push(typed.keys);
+    if (setup_.party == nullptr) return keys_.push(typed.keys);
+    for (char key : typed.keys) {
+        if (panelShown_) {
+            // On the panel a digit gives a phone's place back; any other key
+            // returns to the game, and is not the game's.
+            if (key >= '0' && key <= '9') {
+                setup_.releasePlayer(key == '0' ? 10 : key - '0');
+                showPartyPanel();
+                continue;
+            }
+            panelShown_ = false;
+            if (!setup_.plainLines) {
+                display_.resize(size_.columns, size_.rows);
+                present();
+            }
+        } else if (key == partyPanelKey) {
+            panelShown_ = true;
+            showPartyPanel();
+        } else {
+            keys_.push(std::string_view(&key, 1));
+        }
+    }
 }
 
 void TermBackend::present() {
-    if (!shown_) return;  // nothing to show yet
+    if (!shown_ || panelShown_) return;  // nothing to show yet, or the party's panel stands
     picture_ = pictureOf(*shown_, size_, Terminal::capabilities().characters);
     Terminal::write(display_.draw(picture_));
     ringDueBells();

@@ -80,6 +80,15 @@ TermCapabilities readCapabilities(TermCharacters characters) {
         found.graphicsInk += onBlack;
     }
 
+    // The window's title: a status line, or xterm's title (the XT extension).
+    if (tigetflag("hs") > 0 && !stringCapability("tsl").empty()) {
+        found.titleBegin = stringCapability("tsl");
+        found.titleEnd = stringCapability("fsl");
+    } else if (tigetflag("XT") > 0) {
+        found.titleBegin = "\033]2;";
+        found.titleEnd = "\007";
+    }
+
     const std::string alternateScreen = stringCapability("smcup");
     const std::string mainScreen = stringCapability("rmcup");
     found.enter = alternateScreen + stringCapability("rmam") + found.hideCursor;

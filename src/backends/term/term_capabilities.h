@@ -21,6 +21,10 @@ struct TermCapabilities {
     std::string hideCursor;
     std::string beginUpdate;  // a synchronized update: the frame shows at once
     std::string endUpdate;
+    // A line in the window's title, outside the game's screen; empty when
+    // the terminal has no title it says how to set.
+    std::string titleBegin;
+    std::string titleEnd;
     // Into the game's use of the terminal (the alternate screen, no line
     // wrap, no cursor), and back as it was.
     std::string enter;

@@ -154,6 +154,12 @@ Terminal::Input Terminal::wait(int timeoutMs) {
     return input;
 }
 
+void Terminal::wake() {
+    if (wakeWrite < 0) return;
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t ignored = ::write(wakeWrite, &byte, 1);
+}
+
 void Terminal::restore() { putBack(); }
 
 }  // namespace hoofbeat

@@ -36,6 +36,8 @@ public:
     static void write(std::string_view bytes);
     // Waits up to timeoutMs (-1: without end) for keys or a resize.
     static Input wait(int timeoutMs);
+    // Ends a wait at once, from any thread: something besides the keyboard has come.
+    static void wake();
     // Back to the modes and the screen it had; later calls do nothing.
     static void restore();
 };
