@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
     }
     hoofbeat::TermBackend backend(std::move(setup));
     hoofbeat::Platform platform = hoofbeat::makePlatform(journal.machineOver(backend));
+    platform.program = "hoofbeat-term";
     journal.attach(platform);
     // The terminal keeps its output modes, so each line end starts a new line.
     hoofbeat::Transcript transcript(std::cout);

@@ -189,7 +189,7 @@ TEST(BetweenGames, DataFilesTheCardCouldNotKeepEndTheRunBeforeTheOpeningTune) {
         const auto before = folderContents(dir.path);
         const SimRun run = runSim(dir.path, card, {}, c.asOtherUser ? runAsOtherUser() : "");
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.errors, "hoofbeat: " + std::string(c.file) + ": " + c.report + "\n");
+        EXPECT_EQ(run.errors, "hoofbeat-sim: " + std::string(c.file) + ": " + c.report + "\n");
         EXPECT_TRUE(eventsOf(run.trace, "play").empty());
         EXPECT_EQ(folderContents(dir.path), before);
     }

@@ -44,6 +44,11 @@ Written journalOfEveryKind(const DataFiles& files) {
     return w;
 }
 
+// The text as a journal of version 1 or 2, which had no stop line.
+std::string withoutStopLine(std::string text) {
+    return text.erase(text.find(stopLine(std::nullopt)), stopLine(std::nullopt).size());
+}
+
 // The text with CR LF line ends, as a Windows editor saves it again.
 std::string withCrLf(const std::string& text) {
     std::string out;
@@ -68,13 +73,14 @@ TEST(JournalFormat, EveryEntryReadsBackAsWrittenWithEitherLineEnd) {
         }
     }
     EXPECT_EQ(journalHeader({std::string("abc"), std::nullopt}, "01-02-2003"),
-              "HOOFBEAT JOURNAL 2\nhorses.dat 3 1a47e90b YWJj\nplayers.dat missing\ndate 01-02-2003\n");
+              "HOOFBEAT JOURNAL 3\nhorses.dat 3 1a47e90b YWJj\nplayers.dat missing\ndate 01-02-2003\nstop -" +
+                  std::string(34, ' ') + "\n");
     EXPECT_EQ(keyLine({12.3456, 'n', 0xabc}), "key 12.346 6e 00000abc\n");
     EXPECT_EQ(writtenLine({"players.dat", 0xabc}), "written players.dat 00000abc\n");
 
     // A journal of the first version, written before data files were checked, still reads.
     const Written w = journalOfEveryKind({});
-    std::string old = "HOOFBEAT JOURNAL 1" + w.text.substr(w.text.find('\n'));
+    std::string old = "HOOFBEAT JOURNAL 1" + withoutStopLine(w.text.substr(w.text.find('\n')));
     for (const JournalWrite& written : w.journal.written) {
         const std::string line = writtenLine(written);
         old.erase(old.find(line), line.size());
@@ -108,11 +114,11 @@ TEST(JournalFormat, TextThatIsNoWholeJournalOfThisVersionIsRefusedWithTheReason)
     } cases[] = {
         {"", "it is not a HOOFBEAT journal"},
         {"\x89PNG\r\n\x1a\n\0\0\0", "it is not a HOOFBEAT journal"},
-        {"HOOFBEAT JOURNAL 3\n" + header.substr(19),
-         "it is a journal of another version (3); this game reads versions 1 to 2"},
+        {"HOOFBEAT JOURNAL 4\n" + header.substr(19),
+         "it is a journal of another version (4); this game reads versions 1 to 3"},
         {"HOOFBEAT JOURNAL 0\n" + header.substr(19),
-         "it is a journal of another version (0); this game reads versions 1 to 2"},
-        {"HOOFBEAT JOURNAL one\n", "it is a journal of another version (one); this game reads versions 1 to 2"},
+         "it is a journal of another version (0); this game reads versions 1 to 3"},
+        {"HOOFBEAT JOURNAL one\n", "it is a journal of another version (one); this game reads versions 1 to 3"},
         {header.substr(0, header.size() - 9), "it ends before its start is complete"},
         {"HOOFBEAT JOURNAL 1\nhorses.dat 3 1a47e90b YWJk\nplayers.dat missing\ndate 01-02-2003\n",
          "its start files are damaged"},  // a byte changed
@@ -123,28 +129,49 @@ TEST(JournalFormat, TextThatIsNoWholeJournalOfThisVersionIsRefusedWithTheReason)
         {"HOOFBEAT JOURNAL 1\nplayers.dat missing\nhorses.dat missing\ndate 01-02-2003\n",
          "its start files are damaged"},  // out of order
         {"HOOFBEAT JOURNAL 1\nhorses.dat missing\nplayers.dat missing\ntime 100\n", "line 4 is not a journal line"},
-        {start + "key 2.000 6e\n", "line 6 is not a journal line"},
-        {start + "key 2.000 6e 0000000g\n", "line 6 is not a journal line"},
-        {start + "key 2.000 6e0 00000000\n", "line 6 is not a journal line"},
-        {start + "key -1.000 6e 00000000\n", "line 6 is not a journal line"},
-        {start + "key 3.000 6e 00000000\nkey 2.000 6e 00000000\n", "line 7 is not a journal line"},
-        {start + "time 200\n", "line 6 is not a journal line"},
-        {header + "time 86400\n", "line 5 is not a journal line"},
-        {start + "date 13-01-2003\n", "line 6 is not a journal line"},
-        {start + "display x\n", "line 6 is not a journal line"},
-        {start + "printer-failed 0\n", "line 6 is not a journal line"},
-        {start + "written horses.dat 1234567\n", "line 6 is not a journal line"},
-        {start + "written journal.hbj 12345678\n", "line 6 is not a journal line"},
-        {"HOOFBEAT JOURNAL 1" + start.substr(18) + "written horses.dat 12345678\n", "line 6 is not a journal line"},
-        {start + "end\nkey 2.000 6e 00000000\n", "line 7 is not a journal line"},
-        {start + "Key 2.000 6e 00000000\n", "line 6 is not a journal line"},
-        {start + "\n", "line 6 is not a journal line"},
+        {start + "key 2.000 6e\n", "line 7 is not a journal line"},
+        {start + "key 2.000 6e 0000000g\n", "line 7 is not a journal line"},
+        {start + "key 2.000 6e0 00000000\n", "line 7 is not a journal line"},
+        {start + "key -1.000 6e 00000000\n", "line 7 is not a journal line"},
+        {start + "key 3.000 6e 00000000\nkey 2.000 6e 00000000\n", "line 8 is not a journal line"},
+        {start + "time 200\n", "line 7 is not a journal line"},
+        {header + "time 86400\n", "line 6 is not a journal line"},
+        {start + "date 13-01-2003\n", "line 7 is not a journal line"},
+        {start + "display x\n", "line 7 is not a journal line"},
+        {start + "printer-failed 0\n", "line 7 is not a journal line"},
+        {start + "written horses.dat 1234567\n", "line 7 is not a journal line"},
+        {start + "written journal.hbj 12345678\n", "line 7 is not a journal line"},
+        {"HOOFBEAT JOURNAL 1" + withoutStopLine(start.substr(18)) + "written horses.dat 12345678\n",
+         "line 6 is not a journal line"},
+        {start + "end\nkey 2.000 6e 00000000\n", "line 8 is not a journal line"},
+        {start + "Key 2.000 6e 00000000\n", "line 7 is not a journal line"},
+        {start + "\n", "line 7 is not a journal line"},
+        // The stop line keeps its width and says a count and a reason, or nothing.
+        {withoutStopLine(header) + "stop -\n", "line 5 is not a journal line"},
+        {withoutStopLine(header) + stopLine(JournalStop{3, true}).replace(7, 4, "lost"),
+         "line 5 is not a journal line"},
+        {withoutStopLine(header) + stopLine(JournalStop{3, true}).replace(5, 1, "x"), "line 5 is not a journal line"},
+        {withoutStopLine(header) + timeLine(100), "line 5 is not a journal line"},
     };
     for (const auto& c : cases) {
         const JournalReading reading = readJournal(c.text);
         EXPECT_FALSE(reading.journal) << c.text;
         EXPECT_EQ(reading.problem, c.problem) << c.text;
     }
+}
+
+TEST(JournalFormat, AStopLineSaysWhereAndWhyTheJournalStopped) {
+    for (const JournalStop stop : {JournalStop{0, true}, JournalStop{37, false}, JournalStop{20000, true}}) {
+        const std::string header = journalHeader({}, "01-02-2003");
+        std::string text = header + timeLine(100) + keyLine({1, 'n', 0});
+        EXPECT_EQ(stopLine(stop).size(), stopLine(std::nullopt).size());
+        text.replace(text.find(stopLine(std::nullopt)), stopLine(stop).size(), stopLine(stop));
+        const JournalReading reading = readJournal(text);
+        ASSERT_TRUE(reading.journal) << reading.problem;
+        EXPECT_EQ(reading.journal->stopped, stop);
+        EXPECT_EQ(reading.journal->keys.size(), 1u);
+    }
+    EXPECT_FALSE(readJournal(journalHeader({}, "01-02-2003")).journal->stopped);
 }
 
 TEST(JournalFormat, TheScreenCheckSeesEveryCellTheCursorAndTheMode) {
@@ -171,7 +198,7 @@ TEST(JournalFile, LinesWaitForTheBeginningThenAreInTheFileAtOnce) {
     std::ofstream(path, std::ios::binary) << "the last game\n";
     std::ofstream(dir.path / "journal.hbj.1") << "an older game\n";
     {
-        JournalFile file(path, false);
+        JournalFile file(path, false, "hoofbeat");
         file.add("first\n");
         EXPECT_EQ(fileText(path), "the last game\n");
         file.begin(true);
@@ -180,7 +207,7 @@ TEST(JournalFile, LinesWaitForTheBeginningThenAreInTheFileAtOnce) {
         file.add("second\n");
         EXPECT_EQ(fileText(path), "first\nsecond\n");
     }
-    JournalFile again(path, true);
+    JournalFile again(path, true, "hoofbeat");
     again.add("a resumed game\n");
     again.begin(false);
     EXPECT_EQ(fileText(path), "a resumed game\n");
@@ -192,7 +219,7 @@ TEST(JournalFile, AJournalThatCannotBeWrittenIsLeftOutAndSaidSoOnce) {
     test::ScratchDir dir;
     std::filesystem::create_directories(dir.path / "journal.hbj.new" / "a folder in the way");
     testing::internal::CaptureStderr();
-    JournalFile file(dir.path / "journal.hbj", false);
+    JournalFile file(dir.path / "journal.hbj", false, "hoofbeat");
     file.begin(false);
     file.add("lost\n");
     const std::string said = testing::internal::GetCapturedStderr();
@@ -335,7 +362,7 @@ TEST(JournallingBackend, WritesWhatFixesTheGameAsItComesAndBeginsAtTheFirstKey) 
     setup.keys = {'n', 'c'};
     setup.failingPrinterOps = {1};
     VirtualBackend machine(setup);
-    JournalFile file(path, false);
+    JournalFile file(path, false, "hoofbeat");
     const DataFiles start{std::string("horses"), std::nullopt};
     JournallingBackend journalling(machine, file, start, JournallingBackend::Begin::AtFirstKey);
     Platform p = makePlatform(journalling);

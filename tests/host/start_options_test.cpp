@@ -87,7 +87,12 @@ TEST(StartOptions, HelpListsEveryOptionWithinEightyColumns) {
               "  --quiet            no sound\n"
               "  --resume [FILE]    take up the unfinished game of a journal (journal.hbj)\n"
               "  --replay FILE      play a journal back; Ctrl-C stops it\n");
-    EXPECT_EQ(FrontEnd().options.read({"--version", "--bogus"}), (OptionsEnd{0, "hoofbeat-test 9.9\n", ""}));
+    EXPECT_EQ(FrontEnd().options.read({"--version", "--quiet"}), (OptionsEnd{0, "hoofbeat-test 9.9\n", ""}));
+    // A help request beside an unknown option is that option's error.
+    const std::optional<OptionsEnd> unknown = FrontEnd().options.read({"--version", "--bogus"});
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->status, 2);
+    EXPECT_EQ(unknown->errors.rfind("hoofbeat-test: unknown option --bogus\nusage: ", 0), 0u) << unknown->errors;
 }
 
 // The first reading is the given time exactly, whatever the clock says;

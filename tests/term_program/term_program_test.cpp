@@ -586,7 +586,7 @@ TEST(TermProgram, AFailureIsReportedOnTheTerminalGivenBack) {
     EXPECT_TRUE(test::sameLineModes(term.modes(), before));
     EXPECT_FALSE(term.terminal.screen.alternateScreen);
     EXPECT_TRUE(term.terminal.screen.cursorShown);
-    EXPECT_EQ(utf8(term.terminal.screen.rowText(1)).rfind("hoofbeat: horses.dat: is a folder, not a file", 0), 0u)
+    EXPECT_EQ(utf8(term.terminal.screen.rowText(1)).rfind("hoofbeat-term: horses.dat: is a folder, not a file", 0), 0u)
         << rowsOf(term.terminal.screen);
 }
 

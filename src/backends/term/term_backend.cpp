@@ -53,6 +53,7 @@ TermBackend::TermBackend(TermSetup setup)
 double TermBackend::now() { return setup_.sound != nullptr ? setup_.sound->now() : wallSeconds() - clockStart_; }
 
 void TermBackend::sleepUntil(double time) {
+    atAnswer_ = false;
     for (double at = now(); at < time; at = now()) {
         int ms = msUntil(time, at);
         if (setup_.sound != nullptr) ms = std::min(ms, longestSleepMs);
@@ -63,6 +64,7 @@ void TermBackend::sleepUntil(double time) {
 }
 
 std::optional<unsigned char> TermBackend::takeKey() {
+    atAnswer_ = true;
     for (;;) {
         if (!keys_.empty() && (setup_.plainLines || display_.fits(picture_) || inputClosed_)) {
             return keys_.pop();
@@ -135,7 +137,13 @@ void TermBackend::absorb(const Terminal::Input& input) {
 
 void TermBackend::takeKeys(const TermKeys& typed) {
     if (typed.quit) std::exit(128 + SIGINT);
-    keys_.push(typed.keys);
+    // Only what comes while the game is busy is a key held or typed too
+    // fast, which the buffer bounds; at an answer, or pasted, it is text.
+    if (typed.pasted || atAnswer_) {
+        keys_.pushText(typed.keys);
+    } else {
+        keys_.push(typed.keys);
+    }
 }
 
 void TermBackend::present() {

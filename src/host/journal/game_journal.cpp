@@ -26,7 +26,7 @@ GameJournal::GameJournal(std::string program, JournalStart start, std::string fi
       start_(start),
       file_(file.empty() ? std::string(journalFileName) : std::move(file)),
       ask_(std::move(ask)),
-      out_(std::string(journalFileName), true) {}
+      out_(std::string(journalFileName), true, program_) {}
 
 std::optional<StartAnswer> GameJournal::answerAboutUnfinished() {
     const JournalReading reading = readJournalFile(file_);
@@ -125,7 +125,7 @@ void GameJournal::mismatch(const std::string& why) {
         std::cerr << program_ << ": " << file_ << ": " << why << '\n';
         std::exit(1);
     }
-    failProgram(*platform_, file_, why, program_);
+    failProgram(*platform_, file_, why);
 }
 
 }  // namespace hoofbeat

@@ -29,7 +29,8 @@ std::optional<std::string> journalRoomProblem(const std::filesystem::path& path,
            " KB): " + failure;
 }
 
-JournalFile::JournalFile(std::filesystem::path path, bool durable) : path_(std::move(path)), durable_(durable) {}
+JournalFile::JournalFile(std::filesystem::path path, bool durable, std::string program)
+    : path_(std::move(path)), durable_(durable), program_(std::move(program)) {}
 
 JournalFile::~JournalFile() {
     if (file_ != nullptr) std::fclose(file_);
@@ -40,7 +41,9 @@ void JournalFile::add(std::string_view lines) {
     if (!begun_) {
         kept_ += lines;
     } else if (!write(lines)) {
-        fail(std::strerror(errno));
+        const int error = errno;
+        markStopped(error == ENOSPC || error == EDQUOT || error == EFBIG);
+        fail(std::strerror(error), true);
     }
 }
 
@@ -58,7 +61,8 @@ void JournalFile::begin(bool setAsideOld) {
     FileHandle made = createNewFile(fresh.string());
     if (made.isOpen()) file_ = fdopen(made.fd(), "wb");
     if (file_ != nullptr) made.release();
-    if (file_ == nullptr || !write(kept_)) return fail(std::strerror(errno));
+    stopLineAt_ = kept_.find(stopLine(std::nullopt));
+    if (file_ == nullptr || !write(kept_)) return fail(std::strerror(errno), false);
     kept_.clear();
     std::error_code error;
     if (setAsideOld && std::filesystem::exists(path_, error)) {
@@ -67,21 +71,44 @@ void JournalFile::begin(bool setAsideOld) {
         std::filesystem::rename(path_, old, error);
     }
     if (!error) std::filesystem::rename(fresh, path_, error);
-    if (error) return fail(error.message());
+    if (error) return fail(error.message(), false);
 }
 
 bool JournalFile::write(std::string_view lines) {
     if (std::fwrite(lines.data(), 1, lines.size(), file_) != lines.size() || std::fflush(file_) != 0) return false;
-    return !durable_ || syncFile(fileno(file_));
+    if (durable_ && !syncFile(fileno(file_))) return false;
+    bytesWritten_ += lines.size();
+    for (std::size_t at = 0; at < lines.size(); at = lines.find('\n', at) + 1) {
+        if (lines.substr(at, 4) == "key ") ++keysWritten_;
+        if (lines.find('\n', at) == std::string_view::npos) break;
+    }
+    return true;
 }
 
-void JournalFile::fail(const std::string& why) {
+void JournalFile::markStopped(bool diskFull) {
+    if (stopLineAt_ == std::string::npos) return;
+    // The line half written goes, and the stop line is written over its own
+    // bytes, so neither needs room the disk no longer has.
+    std::clearerr(file_);
+    std::error_code ignored;
+    std::filesystem::resize_file(path_, bytesWritten_, ignored);
+    const std::string line = stopLine(JournalStop{keysWritten_, diskFull});
+    if (std::fseek(file_, static_cast<long>(stopLineAt_), SEEK_SET) != 0) return;
+    if (std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0 && durable_)
+        syncFile(fileno(file_));
+}
+
+void JournalFile::fail(const std::string& why, bool midCard) {
     failed_ = true;
     kept_.clear();
     if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;
-    std::cerr << "hoofbeat: " << path_.filename().string() << ": cannot write: " << why
-              << "; the game goes on without a journal\n";
+    std::cerr << program_ << ": " << path_.filename().string() << ": cannot write: " << why;
+    if (midCard)
+        std::cerr << "; the game goes on without its journal after key " << keysWritten_
+                  << ", so from here a crash loses the card: it can no longer be resumed\n";
+    else
+        std::cerr << "; the game goes on without a journal\n";
 }
 
 }  // namespace hoofbeat
