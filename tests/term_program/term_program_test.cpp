@@ -312,6 +312,62 @@ TEST(TermProgram, AGivenTimeOfDayDealsTheSimulatorsCard) {
     }
 }
 
+// Text that arrives at once reaches the game whole at a typed answer,
+// however much more it is than the keyboard holds: a name of 60 letters
+// pasted between the terminal's marks, and three whole bet lines in one
+// burst, show on every screen as the sim's keys typed one by one.
+TEST(TermProgram, APasteOrABurstAtAnAnswerReachesTheGameWhole) {
+    const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz01234567";
+    // Each bet: dollars, horse, kind, each with its Enter. Up to the screen
+    // after the bets; the race would take its own time.
+    const std::string bets = "2\r3\rw\r5\r7\rp\r2\r4\rs\r";
+    const std::string keys = "nc  1\n1\n" + name + "\nv n" + bets;
+    test::ScratchDir simDir;
+    const test::SimRun sim = simWithFrames(simDir, keys);
+    ASSERT_EQ(sim.status, 3) << sim.errors;
+    const std::vector<Expected> expected = expectedOf(sim.trace, simDir.path / "frames");
+    const auto nameAt =
+        static_cast<std::size_t>(std::find_if(expected.begin(), expected.end(),
+                                              [](const Expected& e) { return e.keyCount > KeyboardBuffer::capacity; }) -
+                                 expected.begin());
+    ASSERT_LT(nameAt, expected.size());
+    const std::size_t betsFrom = nameAt + 4, betScreens = 9;
+    ASSERT_LE(betsFrom + betScreens, expected.size());
+    std::string betKeys;
+    for (std::size_t i = betsFrom; i < betsFrom + betScreens; ++i) betKeys += expected[i].keys;
+    ASSERT_EQ(betKeys, bets);
+
+    TermFolder folder;
+    std::vector<std::string> options = sameStart;
+    options.push_back("--no-sound");
+    test::PtyProgram term(folder.program, options, columns, rows);
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const Expected& e = expected[i];
+        const test::TerminalScreen wanted = screenShowing(e.picture, columns, rows);
+        if (!term.waitUntil(showing(term, from, wanted), e.required ? 40 : 0.5)) {
+            if (!e.required) continue;
+            FAIL() << e.what << " never shown; wanted:\n"
+                   << rowsOf(wanted) << "the terminal shows:\n"
+                   << rowsOf(term.terminal.screen);
+        }
+        EXPECT_TRUE(term.terminal.screen.bracketedPaste);
+        if (i == nameAt) {
+            term.type("\x1b[200~" + e.keys + "\x1b[201~");
+        } else if (i == betsFrom) {
+            term.type(betKeys);
+        } else if (i < betsFrom || i >= betsFrom + betScreens) {
+            term.type(e.keys);
+        }
+    }
+    term.type("\x03");
+    const int status = term.finish(10);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+    EXPECT_FALSE(term.terminal.screen.bracketedPaste);
+    EXPECT_EQ(term.terminal.unknownSequences, std::vector<std::string>{});
+}
+
 std::u32string pictureRow(const TermPicture& picture, int row) {
     return {picture.cells.begin() + (row - 1) * picture.columns, picture.cells.begin() + row * picture.columns};
 }
