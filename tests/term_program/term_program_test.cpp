@@ -767,6 +767,107 @@ TEST(TermProgram, AnUnfinishedGameIsNeverPutAsideWithoutThePlayerChoosing) {
     }
 }
 
+// A small disk of its own, mounted over a folder for the test (which needs
+// the right to mount, as root has), and taken away however the test ends.
+struct SmallDisk {
+    std::filesystem::path path;
+    bool mounted = false;
+    SmallDisk(const std::filesystem::path& at, std::uintmax_t bytes) : path(at) {
+        std::filesystem::create_directories(path);
+        const std::string command = "mount -t tmpfs -o size=" + std::to_string(bytes / 1024 + 1) + "k tmpfs '" +
+                                    path.string() + "' 2>/dev/null";
+        mounted = std::system(command.c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted) std::system(("umount -l '" + path.string() + "'").c_str());
+    }
+    // Writes a file until the disk holds no more.
+    void fill() const {
+        std::ofstream filler(path / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+        }
+    }
+};
+
+// The disk fills mid-card: the game says then what that means (it goes on,
+// but can no longer be resumed after a crash) and marks where its journal
+// stopped; after a kill, the resume says that the journal stopped at that
+// key because the disk was full, not that a later game came, and changes
+// nothing.
+TEST(TermProgram, AFullDiskMidCardIsSaidAsItIsThenAndAtTheResume) {
+    test::ScratchDir scratch;
+    const std::uintmax_t programSize = std::filesystem::file_size(HOOFBEAT_TERM);
+    SmallDisk disk(scratch.path / "disk", programSize + 3 * 1024 * 1024);
+    if (!disk.mounted) GTEST_SKIP() << "no right to mount a small disk here";
+    const std::filesystem::path program = disk.path / "hoofbeat-term";
+    std::filesystem::copy_file(HOOFBEAT_TERM, program);
+    std::ofstream(disk.path / "hoofbeat") << "";  // the file the start-up looks for
+    // A card played before leaves the data files the next one writes over.
+    ASSERT_EQ(test::runSim(disk.path, "nc  1\n1\nann\nv n2\n3\nw\n\n  n ", sameStart).status, 0);
+
+    const auto shows = [](test::PtyProgram& term, const std::string& text) {
+        return [&term, text] {
+            for (int r = 1; r <= rows; ++r)
+                if (utf8(term.terminal.screen.rowText(r)).find(text) != std::string::npos) return true;
+            return false;
+        };
+    };
+    {
+        std::vector<std::string> options = sameStart;
+        options.push_back("--no-sound");
+        test::PtyProgram term(program, options, columns, rows);
+        ASSERT_TRUE(term.waitUntil(shows(term, "DO YOU WANT TO CREATE A NEW CHAMPION DATA FILE"), 40));
+        term.type("nc  1\r1\r");
+        ASSERT_TRUE(term.waitUntil(shows(term, "ENTER NAME OF PLAYER"), 40)) << rowsOf(term.terminal.screen);
+        disk.fill();
+        // More keys than the journal's last block of the disk has room for.
+        std::string name;
+        for (int i = 0; i < 200; ++i) name += "a\x7f";
+        term.type("\x1b[200~" + name + "ann\r\x1b[201~");
+        ASSERT_TRUE(term.waitUntil(shows(term, "HORSES' NAMES AND BETTING ODDS"), 40)) << rowsOf(term.terminal.screen);
+        // The race is run and its results go into the horses file, which
+        // the journal no longer sees; then the game is killed.
+        const std::string horsesBefore = test::fileText(disk.path / "horses.dat");
+        term.type("v n2\r3\rw\r\r  ");
+        ASSERT_TRUE(term.waitUntil([&] { return test::fileText(disk.path / "horses.dat") != horsesBefore; }, 120))
+            << rowsOf(term.terminal.screen);
+        term.signal(SIGKILL);
+        term.finish(10);
+        const std::string said =
+            "hoofbeat-term: journal.hbj: cannot write: No space left on device; the game goes "
+            "on without its journal after key ";
+        ASSERT_NE(term.output.find(said), std::string::npos) << term.output;
+        const JournalReading journal = readJournalFile((disk.path / "journal.hbj").string());
+        ASSERT_TRUE(journal.journal) << journal.problem;
+        EXPECT_FALSE(journal.lastLineCut);
+        ASSERT_TRUE(journal.journal->stopped);
+        EXPECT_TRUE(journal.journal->stopped->diskFull);
+        EXPECT_EQ(journal.journal->stopped->keys, journal.journal->keys.size());
+        EXPECT_GT(journal.journal->keys.size(), 8u);
+        const std::size_t at = term.output.find(said) + said.size();
+        EXPECT_EQ(term.output.substr(at, term.output.find(',', at) - at), std::to_string(journal.journal->keys.size()));
+    }
+    std::filesystem::remove(disk.path / "filler");
+
+    const std::vector<std::string> before = test::filesIn(disk.path);
+    const std::string horses = test::fileText(disk.path / "horses.dat");
+    const std::string journal = test::fileText(disk.path / "journal.hbj");
+    test::PtyProgram term(program, {"--no-sound", "--resume"}, columns, rows);
+    const int status = term.finish(30);
+    ASSERT_TRUE(WIFEXITED(status)) << status << rowsOf(term.terminal.screen);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string keys = std::to_string(readJournal(journal).journal->keys.size());
+    EXPECT_NE(term.output.find("hoofbeat-term: cannot resume journal.hbj: its journal stopped at key " + keys +
+                               " because the disk was full, and the game went on without it"),
+              std::string::npos)
+        << term.output;
+    EXPECT_EQ(term.output.find("later game"), std::string::npos) << term.output;
+    EXPECT_EQ(test::filesIn(disk.path), before);
+    EXPECT_EQ(test::fileText(disk.path / "horses.dat"), horses);
+    EXPECT_EQ(test::fileText(disk.path / "journal.hbj"), journal);
+}
+
 // A replay of a card cut short stops where its journal does, and says so on
 // the terminal given back rather than leaving the player at the shell.
 TEST(TermProgram, AReplayOfAnUnfinishedCardSaysWhyItStops) {
