@@ -25,11 +25,11 @@ namespace {
 
 // Sound libraries may report on standard error what they try while they
 // look for a device; in a terminal that would land on the game's screen.
-std::unique_ptr<hoofbeat::SoundDevice> openSoundQuietly() {
+std::unique_ptr<hoofbeat::SoundDevice> openSoundQuietly(std::string& silentReason) {
     const int savedError = dup(STDERR_FILENO);
     const int nowhere = open("/dev/null", O_WRONLY);
     if (savedError >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
-    std::unique_ptr<hoofbeat::SoundDevice> device = hoofbeat::openSdlSoundDevice();
+    std::unique_ptr<hoofbeat::SoundDevice> device = hoofbeat::openSdlSoundDevice(silentReason);
     if (savedError >= 0) dup2(savedError, STDERR_FILENO);
     for (int fd : {savedError, nowhere})
         if (fd >= 0) close(fd);
@@ -61,7 +61,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::unique_ptr<hoofbeat::SoundDevice> device;
-    if (!noSound) device = openSoundQuietly();
+    std::string silentReason;
+    if (!noSound) device = openSoundQuietly(silentReason);
+    if (!silentReason.empty())
+        std::cerr << "hoofbeat-term: no sound device (" << silentReason << "); the game plays silent\n";
     setup.sound = device.get();
     std::string error;
     const bool reader = setup.plainLines;

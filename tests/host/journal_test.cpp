@@ -7,6 +7,7 @@
 
 #include "host/journal/journal_file.h"
 #include "host/journal/journalling_backend.h"
+#include "host/journal/kept_journals.h"
 #include "host/journal/resuming_backend.h"
 #include "virtual_game.h"
 
@@ -203,7 +204,9 @@ TEST(JournalFile, LinesWaitForTheBeginningThenAreInTheFileAtOnce) {
         EXPECT_EQ(fileText(path), "the last game\n");
         file.begin(true);
         EXPECT_EQ(fileText(path), "first\n");
-        EXPECT_EQ(fileText(dir.path / "journal.hbj.1"), "the last game\n");
+        // Set aside under the next free number: the one kept before stays.
+        EXPECT_EQ(fileText(dir.path / "journal.hbj.1"), "an older game\n");
+        EXPECT_EQ(fileText(dir.path / "journal.hbj.2"), "the last game\n");
         file.add("second\n");
         EXPECT_EQ(fileText(path), "first\nsecond\n");
     }
@@ -211,8 +214,57 @@ TEST(JournalFile, LinesWaitForTheBeginningThenAreInTheFileAtOnce) {
     again.add("a resumed game\n");
     again.begin(false);
     EXPECT_EQ(fileText(path), "a resumed game\n");
-    EXPECT_EQ(fileText(dir.path / "journal.hbj.1"), "the last game\n");
+    EXPECT_EQ(fileText(dir.path / "journal.hbj.2"), "the last game\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "journal.hbj.3"));
     EXPECT_FALSE(std::filesystem::exists(dir.path / "journal.hbj.new"));
+}
+
+// Every unfinished game is kept, each under a number of its own, newest
+// first in the list; of games that ended only the last is kept; and what a
+// kill left half set aside is put where the next start finds it.
+TEST(KeptJournals, NoUnfinishedGameIsLostAndAKilledSettingAsideIsFinished) {
+    test::ScratchDir dir;
+    const std::string path = (dir.path / "journal.hbj").string();
+    const std::string unfinished = journalHeader({}, "01-01-2000") + keyLine({1, 'n', 0});
+    const std::string ended = unfinished + endLine();
+    const auto put = [](const std::string& name, const std::string& text) { std::ofstream(name) << text; };
+    EXPECT_EQ(nextKeptName(path), path + ".1");
+    EXPECT_TRUE(unfinishedJournals(path).empty());
+
+    put(path + ".1", unfinished);
+    put(path + ".7", ended);
+    put(path + ".07", unfinished);     // no number of its own
+    put(path + ".new.1", unfinished);  // nor this
+    put(path, unfinished + keyLine({2, 'y', 0}));
+    EXPECT_EQ(nextKeptName(path), path + ".8");
+    EXPECT_EQ(unfinishedJournals(path), (std::vector<std::string>{path, path + ".1"}));
+    std::string problem;
+    ASSERT_TRUE(setJournalAside(path, problem)) << problem;
+    EXPECT_EQ(unfinishedJournals(path), (std::vector<std::string>{path + ".8", path + ".1"}));
+    EXPECT_TRUE(std::filesystem::exists(path + ".7"));  // an unfinished one set aside leaves the ended ones
+
+    // A game that ended is set aside as the last one kept that ended.
+    put(path, ended);
+    ASSERT_TRUE(setJournalAside(path, problem)) << problem;
+    EXPECT_FALSE(std::filesystem::exists(path + ".7"));
+    EXPECT_EQ(fileText(path + ".9"), ended);
+    EXPECT_EQ(unfinishedJournals(path), (std::vector<std::string>{path + ".8", path + ".1"}));
+
+    // Killed between the two renames: the new journal takes the name.
+    put(path + ".new", unfinished);
+    finishSettingAside(path);
+    EXPECT_EQ(fileText(path), unfinished);
+    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+    // Killed before the first: the new one is kept beside the old.
+    put(path + ".new", unfinished + keyLine({3, 'c', 0}));
+    finishSettingAside(path);
+    EXPECT_EQ(fileText(path), unfinished);
+    EXPECT_EQ(fileText(path + ".10"), unfinished + keyLine({3, 'c', 0}));
+    // A new journal cut before its start was whole holds no game: it is left for the next one to replace.
+    put(path + ".new", "HOOFBEAT JOURNAL 3\n");
+    finishSettingAside(path);
+    EXPECT_TRUE(std::filesystem::exists(path + ".new"));
+    EXPECT_EQ(unfinishedJournals(path), (std::vector<std::string>{path, path + ".10", path + ".8", path + ".1"}));
 }
 
 TEST(JournalFile, AJournalThatCannotBeWrittenIsLeftOutAndSaidSoOnce) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -666,6 +667,21 @@ TEST(TermProgram, WithASoundDeviceTheMusicPlaysThroughIt) {
     };
     EXPECT_TRUE(term.waitUntil([&] { return loudestSample() > 0.2f; }, 5));
     EXPECT_NE(utf8(term.terminal.screen.rowText(1)).find("*****"), std::string::npos) << rowsOf(term.terminal.screen);
+    // Once the tune has ended and the game waits at its question, the
+    // device closes, as the window's does: the stream stops growing.
+    std::uintmax_t size = 0;
+    auto grew = std::chrono::steady_clock::now();
+    EXPECT_TRUE(term.waitUntil(
+        [&] {
+            const std::uintmax_t now = std::filesystem::file_size(stream);
+            if (now != size) grew = std::chrono::steady_clock::now();
+            size = now;
+            return std::chrono::steady_clock::now() - grew > std::chrono::seconds(1);
+        },
+        60))
+        << rowsOf(term.terminal.screen);
+    EXPECT_NE(utf8(term.terminal.screen.rowText(16)).find("CREATE A NEW CHAMPION DATA FILE"), std::string::npos)
+        << rowsOf(term.terminal.screen);
     term.signal(SIGTERM);
     EXPECT_TRUE(WIFSIGNALED(term.finish(10)));
     EXPECT_EQ(term.terminal.unknownSequences, std::vector<std::string>{});
@@ -866,6 +882,87 @@ TEST(TermProgram, AFullDiskMidCardIsSaidAsItIsThenAndAtTheResume) {
     EXPECT_EQ(test::filesIn(disk.path), before);
     EXPECT_EQ(test::fileText(disk.path / "horses.dat"), horses);
     EXPECT_EQ(test::fileText(disk.path / "journal.hbj"), journal);
+}
+
+// An unfinished game kept beside a journal whose game ended is asked about
+// too, and a new game sets the last journal aside under a number of its
+// own, never over a kept one; a kill between the two renames of setting
+// aside leaves every game where the next start finds and asks about it.
+TEST(TermProgram, EveryUnfinishedGameIsKeptAndAskedAbout) {
+    const std::string card = "nc  1\n1\nann\nv n2\n3\nw\n\n  n ";
+    const std::vector<std::string> journalled = {"--journal", "journal.hbj", "--time", "30000"};
+    TermFolder folder;
+    const std::filesystem::path& dir = folder.dir.path;
+    // Game A killed mid-card, game B started new over it and played to its end.
+    ASSERT_EQ(test::runSim(dir, "nc  1\n1\nann\nv", journalled).status, 3);
+    std::filesystem::rename(dir / "journal.hbj", dir / "journal.hbj.1");
+    const std::string gameA = test::fileText(dir / "journal.hbj.1");
+    ASSERT_EQ(test::runSim(dir, card, journalled).status, 0);
+    const std::string gameB = test::fileText(dir / "journal.hbj");
+
+    const auto showing = [](test::PtyProgram& term, const std::string& text) {
+        return [&term, text] {
+            for (int r = 1; r <= rows; ++r)
+                if (utf8(term.terminal.screen.rowText(r)).find(text) != std::string::npos) return true;
+            return false;
+        };
+    };
+    const std::string question = "Resume it (r), start a new game (n) or quit (q)? ";
+    {
+        test::PtyProgram term(folder.program, {"--no-sound"}, columns, rows);
+        ASSERT_TRUE(term.waitUntil(showing(term, question), 10)) << rowsOf(term.terminal.screen);
+        const std::string first = "The last game did not end; journal.hbj.1 can take it up again where it stopped.";
+        EXPECT_EQ(utf8(term.terminal.screen.rowText(1)), first + std::string(columns - first.size(), ' '));
+        for (int r = 1; r <= rows; ++r) EXPECT_NE(term.terminal.screen.rowText(r).back(), U'.') << r;
+        term.type("n\n");
+        ASSERT_TRUE(term.waitUntil(showing(term, "CREATE A NEW CHAMPION DATA FILE"), 40));
+        term.type("n");
+        ASSERT_TRUE(term.waitUntil(showing(term, "WHICH TYPE OF GRAPHICS DISPLAY"), 10));
+        term.signal(SIGTERM);
+        term.finish(10);
+    }
+    EXPECT_EQ(test::fileText(dir / "journal.hbj.1"), gameA);
+    EXPECT_EQ(test::fileText(dir / "journal.hbj.2"), gameB);
+    const std::string gameC = test::fileText(dir / "journal.hbj");
+
+    // Game D over C, killed between its two renames: after the first C is
+    // aside, D's journal not yet in place.
+    {
+        std::vector<std::string> killed = {"-f",
+                                           "-o",
+                                           "/dev/null",
+                                           "-e",
+                                           "trace=rename",
+                                           "-e",
+                                           "inject=rename:signal=KILL:when=2",
+                                           folder.program.string(),
+                                           "--no-sound"};
+        test::PtyProgram term("/usr/bin/strace", killed, columns, rows, {"HOOFBEAT_START=new"});
+        ASSERT_TRUE(term.waitUntil(showing(term, "CREATE A NEW CHAMPION DATA FILE"), 40));
+        term.type("y");
+        term.finish(20);
+    }
+    ASSERT_FALSE(std::filesystem::exists(dir / "journal.hbj"));
+    ASSERT_TRUE(std::filesystem::exists(dir / "journal.hbj.new"));
+    EXPECT_EQ(test::fileText(dir / "journal.hbj.3"), gameC);
+
+    test::PtyProgram term(folder.program, {"--no-sound"}, columns, rows);
+    ASSERT_TRUE(term.waitUntil(showing(term, question), 10)) << rowsOf(term.terminal.screen);
+    std::string said;
+    for (int r = 1; r <= rows; ++r) said += utf8(term.terminal.screen.rowText(r)) + "\n";
+    EXPECT_NE(said.find("3 games did not end; their journals are journal.hbj, journal.hbj.3 and"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("journal.hbj.1."), std::string::npos) << said;
+    term.type("q\n");
+    const int status = term.finish(10);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(test::fileText(dir / "journal.hbj.1"), gameA);
+    EXPECT_EQ(test::fileText(dir / "journal.hbj.2"), gameB);
+    EXPECT_EQ(test::fileText(dir / "journal.hbj.3"), gameC);
+    const JournalReading gameD = readJournalFile((dir / "journal.hbj").string());
+    ASSERT_TRUE(gameD.journal) << gameD.problem;
+    EXPECT_FALSE(gameD.journal->complete);
 }
 
 // A replay of a card cut short stops where its journal does, and says so on

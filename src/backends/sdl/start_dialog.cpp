@@ -4,10 +4,8 @@
 
 namespace hoofbeat {
 
-std::optional<StartAnswer> askInDialog(const std::string& journal) {
-    const std::string text = "The last game did not end. Its journal, " + journal +
-                             ", can take it up again where it stopped.\n\nA new game keeps that journal as " + journal +
-                             ".1, and the one kept before is replaced.";
+std::optional<StartAnswer> askInDialog(const UnfinishedGames& unfinished) {
+    const std::string& text = unfinished.text;
     // Enter resumes; closing the dialog, or Escape, quits with nothing changed.
     const SDL_MessageBoxButtonData buttons[] = {
         {0, static_cast<int>(StartAnswer::Quit), "Quit"},

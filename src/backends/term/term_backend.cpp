@@ -23,6 +23,8 @@ constexpr const char* printerFile = "printer.txt";
 // pause sleeps, so that a device running a little fast or slow cannot make
 // the pause overshoot.
 constexpr int longestSleepMs = 20;
+// Waits for keys still wake now and then, to close a sound device at rest.
+constexpr int idleWaitMs = 500;
 // How long the rest of a key's escape sequence may take to come.
 constexpr int escapeSequenceMs = 25;
 
@@ -70,7 +72,9 @@ std::optional<unsigned char> TermBackend::takeKey() {
             return keys_.pop();
         }
         if (keys_.empty() && inputClosed_) return std::nullopt;
-        takeInput(bells_.empty() ? -1 : msUntil(bells_.front(), now()));
+        int ms = bells_.empty() ? -1 : msUntil(bells_.front(), now());
+        if (setup_.sound != nullptr && (ms < 0 || ms > idleWaitMs)) ms = idleWaitMs;
+        takeInput(ms);
         ringDueBells();
     }
 }
@@ -112,6 +116,7 @@ void TermBackend::reportFailure(std::string_view message) {
 }
 
 void TermBackend::takeInput(int timeoutMs) {
+    if (setup_.sound != nullptr) setup_.sound->rest();
     if (inputClosed_) {
         if (timeoutMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
         return;

@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "host/journal/data_files.h"
+#include "host/journal/kept_journals.h"
 #include "machine/backend.h"
 
 namespace hoofbeat {
@@ -312,7 +313,7 @@ std::optional<std::string> journalLeftNotice(const std::string& path, const std:
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return std::nullopt;
     const JournalReading reading = readJournalFile(path);
-    const std::string setAside = "it is set aside as " + path + ".1 when this game takes its first key";
+    const std::string setAside = "it is set aside as " + nextKeptName(path) + " when this game takes its first key";
     if (!reading.journal) return program + ": " + path + " cannot be resumed (" + reading.problem + "); " + setAside;
     if (reading.journal->complete) return std::nullopt;
     return program + ": the last game did not end: " + program + " --resume takes it up again from " + path + "; " +

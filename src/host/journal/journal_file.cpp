@@ -5,6 +5,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "host/journal/kept_journals.h"
 #include "machine/safe_files.h"
 
 namespace hoofbeat {
@@ -65,12 +66,10 @@ void JournalFile::begin(bool setAsideOld) {
     if (file_ == nullptr || !write(kept_)) return fail(std::strerror(errno), false);
     kept_.clear();
     std::error_code error;
-    if (setAsideOld && std::filesystem::exists(path_, error)) {
-        std::filesystem::path old = path_;
-        old += ".1";
-        std::filesystem::rename(path_, old, error);
-    }
-    if (!error) std::filesystem::rename(fresh, path_, error);
+    std::string problem;
+    if (setAsideOld && std::filesystem::exists(path_, error) && !setJournalAside(path_.string(), problem))
+        return fail(problem, false);
+    std::filesystem::rename(fresh, path_, error);
     if (error) return fail(error.message(), false);
 }
 

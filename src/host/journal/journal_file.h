@@ -35,9 +35,10 @@ public:
 
     void add(std::string_view lines);
     // Writes the lines so far as the file, first setting the journal there
-    // aside under its name and ".1" when asked (one old journal is kept).
+    // aside under the next free number when asked (setJournalAside).
     void begin(bool setAsideOld);
     bool begun() const { return begun_; }
+    bool failed() const { return failed_; }
 
 private:
     // Says why once; midCard: the journal had begun, and the game goes on past its last key.
