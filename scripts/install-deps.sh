@@ -17,6 +17,8 @@ package_packages=("${play_packages[@]}" build-essential dpkg-dev debhelper faker
 # and closes the window.
 test_packages=("${package_packages[@]}" googletest libgtest-dev libbenchmark-dev
     lintian appstream desktop-file-utils man-db librsvg2-bin xvfb x11-utils xdotool imagemagick espeak-ng)
+# The terminal's journal test kills the program between two renames (strace's fault injection).
+test_packages+=(strace)
 # bench/window-costs.sh: the window under a virtual display and a sound server's null sink.
 window_bench_packages=(gcc python3 xvfb x11-utils xdotool pulseaudio pulseaudio-utils)
 # Building the web page with Emscripten, and Chromium with node and npm to
