@@ -85,16 +85,20 @@ bool JournalFile::write(std::string_view lines) {
 }
 
 void JournalFile::markStopped(bool diskFull) {
+    // What the stream still holds of the failed line is dropped with it.
+    std::fclose(file_);
+    file_ = nullptr;
     if (stopLineAt_ == std::string::npos) return;
     // The line half written goes, and the stop line is written over its own
     // bytes, so neither needs room the disk no longer has.
-    std::clearerr(file_);
     std::error_code ignored;
     std::filesystem::resize_file(path_, bytesWritten_, ignored);
+    const OpenedFile again = openRegularFile(path_.string(), true);
+    if (!again.file.isOpen()) return;
     const std::string line = stopLine(JournalStop{keysWritten_, diskFull});
-    if (std::fseek(file_, static_cast<long>(stopLineAt_), SEEK_SET) != 0) return;
-    if (std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0 && durable_)
-        syncFile(fileno(file_));
+    if (writeAt(again.file.fd(), {reinterpret_cast<const unsigned char*>(line.data()), line.size()}, stopLineAt_) &&
+        durable_)
+        syncFile(again.file.fd());
 }
 
 void JournalFile::fail(const std::string& why, bool midCard) {
