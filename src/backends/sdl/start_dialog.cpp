@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "backends/sdl/x11_display.h"
+
 namespace hoofbeat {
 
 std::optional<StartAnswer> askInDialog(const UnfinishedGames& unfinished) {
@@ -16,7 +18,14 @@ std::optional<StartAnswer> askInDialog(const UnfinishedGames& unfinished) {
                                     SDL_arraysize(buttons),     buttons, nullptr};
     // SDL shows it before its video starts, in the desktop's own kind of dialog.
     int chosen = -1;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0) return std::nullopt;
+    watchX11Dialog();
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+        // Destroyed by another program, the dialog was closed: Quit.
+        const DialogEnd end = dialogEnd();
+        if (end == DialogEnd::Destroyed) return StartAnswer::Quit;
+        if (end == DialogEnd::DisplayLost) endOnLostDisplay();
+        return std::nullopt;
+    }
     if (chosen < 0) return StartAnswer::Quit;
     return static_cast<StartAnswer>(chosen);
 }

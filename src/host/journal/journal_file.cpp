@@ -43,7 +43,7 @@ void JournalFile::add(std::string_view lines) {
         kept_ += lines;
     } else if (!write(lines)) {
         const int error = errno;
-        markStopped(error == ENOSPC || error == EDQUOT || error == EFBIG);
+        markStopped(error == ENOSPC || error == EFBIG);
         fail(std::strerror(error), true);
     }
 }
