@@ -19,9 +19,10 @@ std::optional<StartAnswer> askInDialog(const UnfinishedGames& unfinished) {
     // SDL shows it before its video starts, in the desktop's own kind of dialog.
     int chosen = -1;
     watchX11Dialog();
-    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+    const bool answered = SDL_ShowMessageBox(&box, &chosen) == 0;
+    const DialogEnd end = endX11DialogWatch();
+    if (!answered) {
         // Destroyed by another program, the dialog was closed: Quit.
-        const DialogEnd end = dialogEnd();
         if (end == DialogEnd::Destroyed) return StartAnswer::Quit;
         if (end == DialogEnd::DisplayLost) endOnLostDisplay();
         return std::nullopt;

@@ -128,18 +128,36 @@ void watchX11Window(SDL_Window* window) {
 
 bool x11WindowDestroyed() { return windowDestroyed; }
 
-void watchX11Dialog() {
-    // SDL has not loaded Xlib yet; loaded here, it is the very copy SDL then uses.
+// SDL has not loaded Xlib before its dialog; loaded here, it is the very copy SDL then uses.
+void* dialogXlib() {
     static void* const library = dlopen("libX11.so.6", RTLD_LAZY);
-    if (library == nullptr || pipe(dialogEnds) != 0) return;
-    fcntl(dialogEnds[0], F_SETFL, fcntl(dialogEnds[0], F_GETFL) | O_NONBLOCK);
-    reinterpret_cast<decltype(XSetErrorHandler)*>(dlsym(library, "XSetErrorHandler"))(&onDialogError);
-    reinterpret_cast<decltype(XSetIOErrorHandler)*>(dlsym(library, "XSetIOErrorHandler"))(&onDialogLost);
+    return library;
 }
 
-DialogEnd dialogEnd() {
+XErrorHandler errorHandlerBeforeDialog = nullptr;
+XIOErrorHandler lostHandlerBeforeDialog = nullptr;
+
+void watchX11Dialog() {
+    void* const library = dialogXlib();
+    if (library == nullptr || pipe(dialogEnds) != 0) return;
+    fcntl(dialogEnds[0], F_SETFL, fcntl(dialogEnds[0], F_GETFL) | O_NONBLOCK);
+    errorHandlerBeforeDialog =
+        reinterpret_cast<decltype(XSetErrorHandler)*>(dlsym(library, "XSetErrorHandler"))(&onDialogError);
+    lostHandlerBeforeDialog =
+        reinterpret_cast<decltype(XSetIOErrorHandler)*>(dlsym(library, "XSetIOErrorHandler"))(&onDialogLost);
+}
+
+DialogEnd endX11DialogWatch() {
+    if (dialogEnds[0] < 0) return DialogEnd::NotShown;
+    void* const library = dialogXlib();
+    reinterpret_cast<decltype(XSetErrorHandler)*>(dlsym(library, "XSetErrorHandler"))(errorHandlerBeforeDialog);
+    reinterpret_cast<decltype(XSetIOErrorHandler)*>(dlsym(library, "XSetIOErrorHandler"))(lostHandlerBeforeDialog);
     char byte = static_cast<char>(DialogEnd::NotShown);
-    if (dialogEnds[0] >= 0 && read(dialogEnds[0], &byte, 1) != 1) byte = static_cast<char>(DialogEnd::NotShown);
+    if (read(dialogEnds[0], &byte, 1) != 1) byte = static_cast<char>(DialogEnd::NotShown);
+    for (int& end : dialogEnds) {
+        close(end);
+        end = -1;
+    }
     return static_cast<DialogEnd>(byte);
 }
 
@@ -173,7 +191,7 @@ bool x11WithoutWindowManager(SDL_Window* window) {
 void watchX11Connection() {}
 void watchX11Window(SDL_Window*) {}
 void watchX11Dialog() {}
-DialogEnd dialogEnd() { return DialogEnd::NotShown; }
+DialogEnd endX11DialogWatch() { return DialogEnd::NotShown; }
 void endOnLostDisplay() { std::_Exit(1); }
 bool x11WindowDestroyed() { return false; }
 bool x11WithoutWindowManager(SDL_Window*) { return false; }

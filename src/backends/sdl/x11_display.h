@@ -31,10 +31,11 @@ bool x11WindowDestroyed();
 enum class DialogEnd { NotShown, Destroyed, DisplayLost };
 
 // Around SDL_ShowMessageBox, before SDL's video starts: the X errors that a
-// destroyed dialog meets end its drawing without a word, and dialogEnd()
-// then says why it gave no answer.
+// destroyed dialog meets end its drawing without a word; once it is over,
+// Xlib's handlers are as they were and endX11DialogWatch says why the
+// dialog gave no answer, if it gave none.
 void watchX11Dialog();
-DialogEnd dialogEnd();
+DialogEnd endX11DialogWatch();
 
 // The ending of a lost display: its one line on standard error, status 1.
 [[noreturn]] void endOnLostDisplay();
