@@ -1026,6 +1026,7 @@ TEST(TermProgram, BadOptionsOrNoTerminalAreRefusedWithAReason) {
         {"--resume --replay j.hbj", 2, "hoofbeat-term: one of --resume and --replay"},
         {"--resume --time 5", 2, "hoofbeat-term: --time and --date come from the journal with --resume"},
         {"--resume", 1, "hoofbeat-term: cannot resume journal.hbj: No such file or directory"},
+        {"--help --bogus", 2, "hoofbeat-term: unknown option --bogus"},
     };
     TermFolder folder;
     for (const Refusal& refusal : refusals) {
@@ -1040,6 +1041,14 @@ TEST(TermProgram, BadOptionsOrNoTerminalAreRefusedWithAReason) {
         std::getline(in, line);
         EXPECT_EQ(line, refusal.firstLine);
     }
+    // Without a sound device it says so first, as the window does, and plays silent.
+    const std::string command = "SDL_AUDIODRIVER=no-such-driver '" + folder.program.string() +
+                                "' </dev/null >/dev/null 2>'" + (folder.dir.path / "errors.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(test::fileText(folder.dir.path / "errors.txt").rfind("hoofbeat-term: no sound device (", 0), 0u)
+        << test::fileText(folder.dir.path / "errors.txt");
 }
 
 }  // namespace
