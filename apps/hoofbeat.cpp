@@ -39,11 +39,11 @@ std::vector<std::uint32_t> windowIcon() {
 
 // The question over an unfinished game, in a dialog; where none can be
 // shown the game does not start, so the unfinished one is never put aside.
-hoofbeat::StartAnswer askAboutUnfinished(const std::string& journal) {
-    if (const std::optional<hoofbeat::StartAnswer> answer = hoofbeat::askInDialog(journal)) return *answer;
+hoofbeat::StartAnswer askAboutUnfinished(const hoofbeat::UnfinishedGames& unfinished) {
+    if (const std::optional<hoofbeat::StartAnswer> answer = hoofbeat::askInDialog(unfinished)) return *answer;
     std::cerr << "hoofbeat: the last game did not end and no dialog can ask what to do with it: hoofbeat --resume "
                  "takes it up again from "
-              << journal << "; " << hoofbeat::startAnswerVariable << "=new starts a new game\n";
+              << unfinished.journals.front() << "; " << hoofbeat::startAnswerVariable << "=new starts a new game\n";
     std::exit(1);
 }
 

@@ -75,11 +75,19 @@ std::optional<std::set<int>> parsePrinterFails(const std::string& text) {
     return ops;
 }
 
+// The most keys a key file may hold: fifty times the longest card's, so
+// that no key file a card can use is refused, while an endless stream
+// (/dev/zero) is refused at once rather than filling the memory.
+constexpr std::size_t mostKeys = 50 * hoofbeat::largestCardKeys;
+
 // A line feed is the Enter key; a key file saved with CR LF line ends (as a
 // Windows editor saves it) has one Enter at each line end all the same.
-std::vector<unsigned char> keysOf(std::istream& in) {
+// Nothing when the file holds more than mostKeys bytes.
+std::optional<std::vector<unsigned char>> keysOf(std::istream& in) {
     std::vector<unsigned char> keys;
+    std::size_t read = 0;
     for (std::istreambuf_iterator<char> at(in), end; at != end; ++at) {
+        if (++read > mostKeys) return std::nullopt;
         const auto key = static_cast<unsigned char>(*at);
         if (key == '\n' && !keys.empty() && keys.back() == '\r') keys.pop_back();
         keys.push_back(key);
@@ -88,10 +96,16 @@ std::vector<unsigned char> keysOf(std::istream& in) {
 }
 
 std::vector<unsigned char> readKeys(const hoofbeat::StartOptions& options, const std::string& name) {
-    if (name == "-") return keysOf(std::cin);
-    std::ifstream in(hoofbeat::utf8Path(name), std::ios::binary);
-    if (!in) options.refuse("cannot read --keys file: " + name);
-    return keysOf(in);
+    std::ifstream file;
+    if (name != "-") {
+        file.open(hoofbeat::utf8Path(name), std::ios::binary);
+        if (!file) options.refuse("cannot read --keys file: " + name);
+    }
+    std::optional<std::vector<unsigned char>> keys = keysOf(name == "-" ? std::cin : file);
+    if (!keys)
+        options.refuse("--keys file " + name + " holds more than " + std::to_string(mostKeys) +
+                       " keys, more than any card can take");
+    return std::move(*keys);
 }
 
 }  // namespace
@@ -206,13 +220,13 @@ int main(int argc, char** argv) {
     hoofbeat::Backend* machine = &virtualMachine;
     hoofbeat::Platform* platform = nullptr;
     std::optional<hoofbeat::JournalFile> journal;
-    if (journalFile) journal.emplace(hoofbeat::utf8Path(*journalFile), false);
+    if (journalFile) journal.emplace(hoofbeat::utf8Path(*journalFile), false, "hoofbeat-sim");
     std::optional<hoofbeat::ResumingBackend> resuming;
     if (resumed) {
         auto mismatch = [&](const std::string& why) {
             std::string ignored;
             hoofbeat::writeDataFiles(".", before, ignored);
-            hoofbeat::failProgram(*platform, start.journalFile, why, "hoofbeat-sim");
+            hoofbeat::failProgram(*platform, start.journalFile, why);
         };
         // The virtual clock simply goes on from the replay's.
         auto handOver = [&](double gameClock) {
@@ -229,6 +243,7 @@ int main(int argc, char** argv) {
 
     hoofbeat::Platform machinePlatform = hoofbeat::makePlatform(*machine);
     platform = &machinePlatform;
+    machinePlatform.program = "hoofbeat-sim";
     machinePlatform.trace = trace;
     machinePlatform.listener = transcript.get();
     auto game = std::make_unique<hoofbeat::Game>(machinePlatform);

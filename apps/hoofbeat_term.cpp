@@ -30,11 +30,11 @@ namespace {
 
 // Sound libraries may report on standard error what they try while they
 // look for a device; in a terminal that would land on the game's screen.
-std::unique_ptr<hoofbeat::SoundDevice> openSoundQuietly() {
+std::unique_ptr<hoofbeat::SoundDevice> openSoundQuietly(std::string& silentReason) {
     const int savedError = dup(STDERR_FILENO);
     const int nowhere = open("/dev/null", O_WRONLY);
     if (savedError >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
-    std::unique_ptr<hoofbeat::SoundDevice> device = hoofbeat::openSdlSoundDevice();
+    std::unique_ptr<hoofbeat::SoundDevice> device = hoofbeat::openSdlSoundDevice(silentReason);
     if (savedError >= 0) dup2(savedError, STDERR_FILENO);
     for (int fd : {savedError, nowhere})
         if (fd >= 0) close(fd);
@@ -102,7 +102,10 @@ int main(int argc, char** argv) {
         setup.releasePlayer = [&party](int player) { party->room().release(player); };
     }
     std::unique_ptr<hoofbeat::SoundDevice> device;
-    if (!noSound) device = openSoundQuietly();
+    std::string silentReason;
+    if (!noSound) device = openSoundQuietly(silentReason);
+    if (!silentReason.empty())
+        std::cerr << "hoofbeat-term: no sound device (" << silentReason << "); the game plays silent\n";
     if (const char* speed = std::getenv("HOOFBEAT_CLOCK_SPEED"); speed != nullptr && device == nullptr)
         setup.clockSpeed = std::clamp(std::atof(speed), 1.0, 100.0);
     setup.sound = device.get();
@@ -123,6 +126,7 @@ int main(int argc, char** argv) {
     hoofbeat::TermBackend backend(std::move(setup));
     hoofbeat::PrintingBackend printing(backend, hoofbeat::onPaper(std::move(paper)));
     hoofbeat::Platform platform = hoofbeat::makePlatform(journal.machineOver(printing));
+    platform.program = "hoofbeat-term";
     journal.attach(platform);
     // The terminal keeps its output modes, so each line end starts a new line.
     hoofbeat::Transcript transcript(std::cout);

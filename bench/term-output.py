@@ -8,7 +8,8 @@ it uses while it waits at its first question (20 seconds), then types a
 one-race card and records every byte it sends. Printed per run and as
 medians: bytes a second during the race (from the switch to the race's
 graphics screen to the switch back), the bytes of its busiest second, and
-the CPU used while waiting (every thread), as a share of one core.
+the CPU used while waiting (every thread, those that ended included), as a
+share of one core.
 """
 import argparse
 import fcntl
@@ -32,12 +33,12 @@ WAIT_SECONDS = 20
 
 
 def cpu_seconds(pid):
-    """CPU time of every thread of the process, to the nanosecond."""
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
-            total += int(stat.read().split()[0])
-    return total / 1e9
+    """CPU time of the process, its threads that have ended included (the
+    sound device's, closed between sounds): /proc/PID/stat's user and system
+    time, in clock ticks."""
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 def run(program, columns, rows, sound, display):

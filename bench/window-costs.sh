@@ -44,8 +44,11 @@ type_keys() {
     done
 }
 
-# The whole CPU time of a process, all its threads, in nanoseconds.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s}'; }
+# The whole CPU time of a process in nanoseconds: /proc/PID/stat's user and
+# system time, which count the threads that have ended too (the sound
+# device's, closed between sounds), in clock ticks.
+clock_ticks=$(getconf CLK_TCK)
+cpu_ns() { sed 's/.*) //' /proc/"$1"/stat 2>/dev/null | awk -v hz="$clock_ticks" '{printf "%d\n", ($12 + $13) * 1e9 / hz}'; }
 
 # To the results board of one race; DISPLAY here is the card's answer, the colour display.
 keys=$(DISPLAY=c bash "$here/whole-card-keys.sh" 1 1 | head -c 82; echo .)

@@ -25,6 +25,10 @@ test_packages=("${package_packages[@]}" googletest libgtest-dev libbenchmark-dev
 # prints to a queue of a CUPS server of its own, and makes locales of its
 # own for the paper (localedef's sources).
 test_packages+=(poppler-utils cups-daemon cups-client locales)
+# The terminal's journal test kills the program between two renames (strace's fault injection).
+test_packages+=(strace)
+# The window's display test shows SDL's own start dialog on Xvfb, whose text needs a proportional X font.
+test_packages+=(xfonts-100dpi)
 # bench/window-costs.sh: the window under a virtual display and a sound server's null sink.
 window_bench_packages=(gcc python3 xvfb x11-utils xdotool pulseaudio pulseaudio-utils)
 # Building the web page with Emscripten, and Chromium with node and npm to

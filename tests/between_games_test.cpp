@@ -111,6 +111,32 @@ TEST(BetweenGames, WhileAGamePlaysInAFolderAnotherEndsAtOnceAndChangesNothing) {
     EXPECT_EQ(runSim(dir, card.substr(afterRaceOne + 3), {"--resume", "journal.hbj"}).status, 0);
 }
 
+// A journal that stopped mid-card (the disk was full) while its game went
+// on and wrote the horses file: the resume says so, names the key, and
+// blames no later game; nothing is changed.
+TEST(BetweenGames, AResumeOfAJournalThatStoppedMidCardSaysWhereAndWhy) {
+    PlayedFolder folder;
+    const fs::path& dir = folder.dir.path;
+    std::string journal = fileText(dir / "journal.hbj");
+    // The journal as it stood before the race's results were written.
+    journal.erase(journal.rfind("written horses.dat"));
+    std::size_t keyLines = 0;
+    for (std::size_t at = journal.find("\nkey "); at != std::string::npos; at = journal.find("\nkey ", at + 1))
+        ++keyLines;
+    const std::string going = "stop -" + std::string(34, ' ');
+    const std::string stopped = "stop " + std::to_string(keyLines) + " full";
+    journal.replace(journal.find(going), going.size(), stopped + std::string(going.size() - stopped.size(), ' '));
+    std::ofstream(dir / "journal.hbj", std::ios::binary) << journal;
+    const auto before = folderContents(dir);
+    const SimRun run = runSim(dir, card.substr(afterRaceOne + 3), {"--resume", "journal.hbj"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "hoofbeat-sim: cannot resume journal.hbj: its journal stopped at key " +
+                              std::to_string(keyLines) +
+                              " because the disk was full, and the game went on without it; horses.dat holds what "
+                              "it did after, which resuming would undo\n");
+    EXPECT_EQ(folderContents(dir), before);
+}
+
 TEST(BetweenGames, AResumeThatWouldUndoALaterCardIsRefusedAndChangesNothing) {
     const std::string refusal =
         "hoofbeat-sim: cannot resume journal.hbj.1: horses.dat has changed since that game stopped; resuming it "
@@ -189,7 +215,7 @@ TEST(BetweenGames, DataFilesTheCardCouldNotKeepEndTheRunBeforeTheOpeningTune) {
         const auto before = folderContents(dir.path);
         const SimRun run = runSim(dir.path, card, {}, c.asOtherUser ? runAsOtherUser() : "");
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.errors, "hoofbeat: " + std::string(c.file) + ": " + c.report + "\n");
+        EXPECT_EQ(run.errors, "hoofbeat-sim: " + std::string(c.file) + ": " + c.report + "\n");
         EXPECT_TRUE(eventsOf(run.trace, "play").empty());
         EXPECT_EQ(folderContents(dir.path), before);
     }

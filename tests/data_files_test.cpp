@@ -99,7 +99,7 @@ TEST_F(DataFiles, SomethingElseInPlaceOfADataFileEndsTheRunAtOnceSayingWhatItIs)
         c.make(at(c.file));
         const SimRun run = runSim(dir.path, payingCardKeys());
         EXPECT_EQ(run.status, 1) << c.file << " " << c.report;
-        EXPECT_EQ(run.errors, "hoofbeat: " + std::string(c.file) + ": " + c.report + "\n");
+        EXPECT_EQ(run.errors, "hoofbeat-sim: " + std::string(c.file) + ": " + c.report + "\n");
         EXPECT_TRUE(eventsOf(run.trace, "play").empty()) << c.file;  // not even the opening tune
         std::vector<std::string> files = {c.file, "errors.txt", "hoofbeat", "keys.txt", "trace.jsonl"};
         std::sort(files.begin(), files.end());
@@ -158,7 +158,7 @@ TEST_F(DataFiles, AFolderThatTakesNoNewFilesEndsTheRunBeforeTheOpeningTune) {
     fs::permissions(game, fs::perms::owner_all, fs::perm_options::add);
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, "hoofbeat: game/: cannot make new files in the game folder: Permission denied\n");
+    EXPECT_EQ(run.errors, "hoofbeat-sim: game/: cannot make new files in the game folder: Permission denied\n");
     EXPECT_TRUE(eventsOf(run.trace, "play").empty());
     EXPECT_EQ(filesIn(game), (std::vector<std::string>{"hoofbeat", "players.dat"}));
     EXPECT_EQ(fileText(game / "players.dat"), "kept as it is");

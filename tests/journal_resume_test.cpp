@@ -245,7 +245,7 @@ TEST_F(ResumedCards, AJournalThatCannotBeResumedSaysWhyInOneLineAndLeavesTheFile
                      10),
          "cannot resume j.hbj: it is not a HOOFBEAT journal"},
         {"HOOFBEAT JOURNAL 7\n" + fresh.substr(19),
-         "cannot resume j.hbj: it is a journal of another version (7); this game reads versions 1 to 2"},
+         "cannot resume j.hbj: it is a journal of another version (7); this game reads versions 1 to 3"},
         {fresh.substr(0, 40), "cannot resume j.hbj: it ends before its start is complete"},
         {complete, "cannot resume j.hbj: its game has ended"},
         {refitted, "j.hbj: key "},

@@ -94,6 +94,23 @@ TEST(KeyboardBuffer, KeepsFifteenKeysTypedAheadInOrderAndLosesTheRest) {
     }
 }
 
+// Text that came at once is kept whole, after the keys waiting and before
+// those that come next, which find the buffer full until it is taken.
+TEST(KeyboardBuffer, TextThatCameAtOnceIsKeptWhole) {
+    KeyboardBuffer buffer;
+    buffer.push("ab");
+    const std::string name(60, 'n');
+    buffer.pushText(name + "\r");
+    buffer.push("lost");
+    std::string taken;
+    while (!buffer.empty()) taken += static_cast<char>(buffer.pop());
+    EXPECT_EQ(taken, "ab" + name + "\r");
+    buffer.push("kept");
+    taken.clear();
+    while (!buffer.empty()) taken += static_cast<char>(buffer.pop());
+    EXPECT_EQ(taken, "kept");
+}
+
 TEST(MusicQueue, LongBackgroundStringReturnsOnceItsLastNoteHasRoom) {
     VirtualGame vg;
     playMusic(vg.platform, hundredNotes());

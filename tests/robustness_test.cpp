@@ -46,7 +46,7 @@ void expectSoundEnd(const SimRun& run, const std::string& what) {
         const bool namesIt = run.errors.find("horses.dat") != std::string::npos ||
                              run.errors.find("players.dat") != std::string::npos ||
                              run.errors.find("printer") != std::string::npos;
-        EXPECT_TRUE(oneLine && run.errors.starts_with("hoofbeat: ") && namesIt) << what << ": " << run.errors;
+        EXPECT_TRUE(oneLine && run.errors.starts_with("hoofbeat-sim: ") && namesIt) << what << ": " << run.errors;
     } else {
         EXPECT_TRUE(run.status == 0 || run.status == 3) << what << ": status " << run.status;
         EXPECT_EQ(run.errors, "") << what;

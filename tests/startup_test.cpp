@@ -183,7 +183,7 @@ TEST(SimOptions, BadOptionsExitWithStatus2) {
 TEST(SimOptions, HelpShowsTheUsageAndEndsWithoutPlaying) {
     ScratchDir dir;
     const std::string command =
-        "cd '" + dir.path.string() + "' && '" + HOOFBEAT_SIM + "' --help --bogus > help.txt 2> errors.txt";
+        "cd '" + dir.path.string() + "' && '" + HOOFBEAT_SIM + "' --help --keys --bogus > help.txt 2> errors.txt";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 0);

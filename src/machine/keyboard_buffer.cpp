@@ -4,16 +4,16 @@ namespace hoofbeat {
 
 void KeyboardBuffer::push(std::string_view keys) {
     for (char key : keys) {
-        if (count_ == capacity) return;
-        keys_[(first_ + count_) % capacity] = static_cast<unsigned char>(key);
-        ++count_;
+        if (keys_.size() >= capacity) return;
+        keys_.push_back(static_cast<unsigned char>(key));
     }
 }
 
+void KeyboardBuffer::pushText(std::string_view keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+
 unsigned char KeyboardBuffer::pop() {
-    const unsigned char key = keys_[first_];
-    first_ = (first_ + 1) % capacity;
-    --count_;
+    const unsigned char key = keys_.front();
+    keys_.pop_front();
     return key;
 }
 

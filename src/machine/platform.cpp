@@ -36,7 +36,8 @@ void waitUntilAtMost(Platform& p, int notesLeft) {
 }  // namespace
 
 Platform makePlatform(Backend& backend) {
-    Platform p{backend, {}, makeGraphicsScreen('c'), ScreenMode::Text, 'c', {}, {}, nullptr, 0, false, nullptr};
+    Platform p{backend, {},        makeGraphicsScreen('c'), ScreenMode::Text, 'c', {}, {}, nullptr, 0, false,
+               nullptr, "hoofbeat"};
     clearText(p.text);
     return p;
 }
@@ -204,8 +205,8 @@ void endProgram(Platform& p, int status) {
     std::exit(status);
 }
 
-void failProgram(Platform& p, std::string_view what, std::string_view reason, std::string_view program) {
-    const std::string message = std::string(program) + ": " + std::string(what) + ": " + std::string(reason);
+void failProgram(Platform& p, std::string_view what, std::string_view reason) {
+    const std::string message = std::string(p.program) + ": " + std::string(what) + ": " + std::string(reason);
     std::cerr << message << '\n';
     p.backend.reportFailure(message);
     endProgram(p, 1);

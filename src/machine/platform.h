@@ -24,10 +24,11 @@ struct Platform {
     char displayType = 'c';  // the adapter fitted: 'c' colour, 'h' monochrome
     MusicQueue music;
     MusicState musicState;
-    std::ostream* trace = nullptr;         // JSON Lines trace, when running headless
-    int printerOperations = 0;             // lines and form feeds sent, for the trace
-    bool lineEntryActive = false;          // the cursor shows while a line is typed
-    PlatformListener* listener = nullptr;  // a transcript, when a front end keeps one
+    std::ostream* trace = nullptr;          // JSON Lines trace, when running headless
+    int printerOperations = 0;              // lines and form feeds sent, for the trace
+    bool lineEntryActive = false;           // the cursor shows while a line is typed
+    PlatformListener* listener = nullptr;   // a transcript, when a front end keeps one
+    std::string_view program = "hoofbeat";  // the program's name, which begins its messages
 };
 
 Platform makePlatform(Backend& backend);
@@ -79,7 +80,6 @@ void announceFileWrite(Platform& p, const std::string& path, std::size_t offset,
 [[noreturn]] void endProgram(Platform& p, int status);
 // A file or device failure the game does not trap, reported under the
 // program's name.
-[[noreturn]] void failProgram(Platform& p, std::string_view what, std::string_view reason,
-                              std::string_view program = "hoofbeat");
+[[noreturn]] void failProgram(Platform& p, std::string_view what, std::string_view reason);
 
 }  // namespace hoofbeat

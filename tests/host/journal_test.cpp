@@ -8,6 +8,7 @@
 #include "host/journal/data_files.h"
 #include "host/journal/journal_file.h"
 #include "host/journal/journalling_backend.h"
+#include "host/journal/kept_journals.h"
 #include "host/journal/resuming_backend.h"
 #include "machine/utf8_paths.h"
 #include "virtual_game.h"
@@ -46,6 +47,11 @@ Written journalOfEveryKind(const DataFiles& files) {
     return w;
 }
 
+// The text as a journal of version 1 or 2, which had no stop line.
+std::string withoutStopLine(std::string text) {
+    return text.erase(text.find(stopLine(std::nullopt)), stopLine(std::nullopt).size());
+}
+
 // The text with CR LF line ends, as a Windows editor saves it again.
 std::string withCrLf(const std::string& text) {
     std::string out;
@@ -70,13 +76,14 @@ TEST(JournalFormat, EveryEntryReadsBackAsWrittenWithEitherLineEnd) {
         }
     }
     EXPECT_EQ(journalHeader({std::string("abc"), std::nullopt}, "01-02-2003"),
-              "HOOFBEAT JOURNAL 2\nhorses.dat 3 1a47e90b YWJj\nplayers.dat missing\ndate 01-02-2003\n");
+              "HOOFBEAT JOURNAL 3\nhorses.dat 3 1a47e90b YWJj\nplayers.dat missing\ndate 01-02-2003\nstop -" +
+                  std::string(34, ' ') + "\n");
     EXPECT_EQ(keyLine({12.3456, 'n', 0xabc}), "key 12.346 6e 00000abc\n");
     EXPECT_EQ(writtenLine({"players.dat", 0xabc}), "written players.dat 00000abc\n");
 
     // A journal of the first version, written before data files were checked, still reads.
     const Written w = journalOfEveryKind({});
-    std::string old = "HOOFBEAT JOURNAL 1" + w.text.substr(w.text.find('\n'));
+    std::string old = "HOOFBEAT JOURNAL 1" + withoutStopLine(w.text.substr(w.text.find('\n')));
     for (const JournalWrite& written : w.journal.written) {
         const std::string line = writtenLine(written);
         old.erase(old.find(line), line.size());
@@ -110,11 +117,11 @@ TEST(JournalFormat, TextThatIsNoWholeJournalOfThisVersionIsRefusedWithTheReason)
     } cases[] = {
         {"", "it is not a HOOFBEAT journal"},
         {"\x89PNG\r\n\x1a\n\0\0\0", "it is not a HOOFBEAT journal"},
-        {"HOOFBEAT JOURNAL 3\n" + header.substr(19),
-         "it is a journal of another version (3); this game reads versions 1 to 2"},
+        {"HOOFBEAT JOURNAL 4\n" + header.substr(19),
+         "it is a journal of another version (4); this game reads versions 1 to 3"},
         {"HOOFBEAT JOURNAL 0\n" + header.substr(19),
-         "it is a journal of another version (0); this game reads versions 1 to 2"},
-        {"HOOFBEAT JOURNAL one\n", "it is a journal of another version (one); this game reads versions 1 to 2"},
+         "it is a journal of another version (0); this game reads versions 1 to 3"},
+        {"HOOFBEAT JOURNAL one\n", "it is a journal of another version (one); this game reads versions 1 to 3"},
         {header.substr(0, header.size() - 9), "it ends before its start is complete"},
         {"HOOFBEAT JOURNAL 1\nhorses.dat 3 1a47e90b YWJk\nplayers.dat missing\ndate 01-02-2003\n",
          "its start files are damaged"},  // a byte changed
@@ -125,28 +132,49 @@ TEST(JournalFormat, TextThatIsNoWholeJournalOfThisVersionIsRefusedWithTheReason)
         {"HOOFBEAT JOURNAL 1\nplayers.dat missing\nhorses.dat missing\ndate 01-02-2003\n",
          "its start files are damaged"},  // out of order
         {"HOOFBEAT JOURNAL 1\nhorses.dat missing\nplayers.dat missing\ntime 100\n", "line 4 is not a journal line"},
-        {start + "key 2.000 6e\n", "line 6 is not a journal line"},
-        {start + "key 2.000 6e 0000000g\n", "line 6 is not a journal line"},
-        {start + "key 2.000 6e0 00000000\n", "line 6 is not a journal line"},
-        {start + "key -1.000 6e 00000000\n", "line 6 is not a journal line"},
-        {start + "key 3.000 6e 00000000\nkey 2.000 6e 00000000\n", "line 7 is not a journal line"},
-        {start + "time 200\n", "line 6 is not a journal line"},
-        {header + "time 86400\n", "line 5 is not a journal line"},
-        {start + "date 13-01-2003\n", "line 6 is not a journal line"},
-        {start + "display x\n", "line 6 is not a journal line"},
-        {start + "printer-failed 0\n", "line 6 is not a journal line"},
-        {start + "written horses.dat 1234567\n", "line 6 is not a journal line"},
-        {start + "written journal.hbj 12345678\n", "line 6 is not a journal line"},
-        {"HOOFBEAT JOURNAL 1" + start.substr(18) + "written horses.dat 12345678\n", "line 6 is not a journal line"},
-        {start + "end\nkey 2.000 6e 00000000\n", "line 7 is not a journal line"},
-        {start + "Key 2.000 6e 00000000\n", "line 6 is not a journal line"},
-        {start + "\n", "line 6 is not a journal line"},
+        {start + "key 2.000 6e\n", "line 7 is not a journal line"},
+        {start + "key 2.000 6e 0000000g\n", "line 7 is not a journal line"},
+        {start + "key 2.000 6e0 00000000\n", "line 7 is not a journal line"},
+        {start + "key -1.000 6e 00000000\n", "line 7 is not a journal line"},
+        {start + "key 3.000 6e 00000000\nkey 2.000 6e 00000000\n", "line 8 is not a journal line"},
+        {start + "time 200\n", "line 7 is not a journal line"},
+        {header + "time 86400\n", "line 6 is not a journal line"},
+        {start + "date 13-01-2003\n", "line 7 is not a journal line"},
+        {start + "display x\n", "line 7 is not a journal line"},
+        {start + "printer-failed 0\n", "line 7 is not a journal line"},
+        {start + "written horses.dat 1234567\n", "line 7 is not a journal line"},
+        {start + "written journal.hbj 12345678\n", "line 7 is not a journal line"},
+        {"HOOFBEAT JOURNAL 1" + withoutStopLine(start.substr(18)) + "written horses.dat 12345678\n",
+         "line 6 is not a journal line"},
+        {start + "end\nkey 2.000 6e 00000000\n", "line 8 is not a journal line"},
+        {start + "Key 2.000 6e 00000000\n", "line 7 is not a journal line"},
+        {start + "\n", "line 7 is not a journal line"},
+        // The stop line keeps its width and says a count and a reason, or nothing.
+        {withoutStopLine(header) + "stop -\n", "line 5 is not a journal line"},
+        {withoutStopLine(header) + stopLine(JournalStop{3, true}).replace(7, 4, "lost"),
+         "line 5 is not a journal line"},
+        {withoutStopLine(header) + stopLine(JournalStop{3, true}).replace(5, 1, "x"), "line 5 is not a journal line"},
+        {withoutStopLine(header) + timeLine(100), "line 5 is not a journal line"},
     };
     for (const auto& c : cases) {
         const JournalReading reading = readJournal(c.text);
         EXPECT_FALSE(reading.journal) << c.text;
         EXPECT_EQ(reading.problem, c.problem) << c.text;
     }
+}
+
+TEST(JournalFormat, AStopLineSaysWhereAndWhyTheJournalStopped) {
+    for (const JournalStop stop : {JournalStop{0, true}, JournalStop{37, false}, JournalStop{20000, true}}) {
+        const std::string header = journalHeader({}, "01-02-2003");
+        std::string text = header + timeLine(100) + keyLine({1, 'n', 0});
+        EXPECT_EQ(stopLine(stop).size(), stopLine(std::nullopt).size());
+        text.replace(text.find(stopLine(std::nullopt)), stopLine(stop).size(), stopLine(stop));
+        const JournalReading reading = readJournal(text);
+        ASSERT_TRUE(reading.journal) << reading.problem;
+        EXPECT_EQ(reading.journal->stopped, stop);
+        EXPECT_EQ(reading.journal->keys.size(), 1u);
+    }
+    EXPECT_FALSE(readJournal(journalHeader({}, "01-02-2003")).journal->stopped);
 }
 
 TEST(JournalFormat, TheScreenCheckSeesEveryCellTheCursorAndTheMode) {
@@ -173,28 +201,105 @@ TEST(JournalFile, LinesWaitForTheBeginningThenAreInTheFileAtOnce) {
     std::ofstream(path, std::ios::binary) << "the last game\n";
     std::ofstream(dir.path / "journal.hbj.1") << "an older game\n";
     {
-        JournalFile file(path, false);
+        JournalFile file(path, false, "hoofbeat");
         file.add("first\n");
         EXPECT_EQ(fileText(path), "the last game\n");
         file.begin(true);
         EXPECT_EQ(fileText(path), "first\n");
-        EXPECT_EQ(fileText(dir.path / "journal.hbj.1"), "the last game\n");
+        // Set aside under the next free number: the one kept before stays.
+        EXPECT_EQ(fileText(dir.path / "journal.hbj.1"), "an older game\n");
+        EXPECT_EQ(fileText(dir.path / "journal.hbj.2"), "the last game\n");
         file.add("second\n");
         EXPECT_EQ(fileText(path), "first\nsecond\n");
     }
-    JournalFile again(path, true);
+    JournalFile again(path, true, "hoofbeat");
     again.add("a resumed game\n");
     again.begin(false);
     EXPECT_EQ(fileText(path), "a resumed game\n");
-    EXPECT_EQ(fileText(dir.path / "journal.hbj.1"), "the last game\n");
+    EXPECT_EQ(fileText(dir.path / "journal.hbj.2"), "the last game\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "journal.hbj.3"));
     EXPECT_FALSE(std::filesystem::exists(dir.path / "journal.hbj.new"));
+}
+
+// Every unfinished game is kept, each under a number of its own, newest
+// first in the list; of games that ended only the last is kept; and what a
+// kill left half set aside is put where the next start finds it.
+TEST(KeptJournals, NoUnfinishedGameIsLostAndAKilledSettingAsideIsFinished) {
+    test::ScratchDir dir;
+    const std::string path = (dir.path / "journal.hbj").string();
+    const std::string unfinished = journalHeader({}, "01-01-2000") + keyLine({1, 'n', 0});
+    const std::string ended = unfinished + endLine();
+    const auto put = [](const std::string& name, const std::string& text) { std::ofstream(name) << text; };
+    EXPECT_EQ(nextKeptName(path), path + ".1");
+    EXPECT_TRUE(unfinishedJournals(path).empty());
+
+    put(path + ".1", unfinished);
+    put(path + ".7", ended);
+    put(path + ".07", unfinished);     // no number of its own
+    put(path + ".new.1", unfinished);  // nor this
+    put(path, unfinished + keyLine({2, 'y', 0}));
+    EXPECT_EQ(nextKeptName(path), path + ".8");
+    EXPECT_EQ(unfinishedJournals(path), (std::vector<std::string>{path, path + ".1"}));
+    std::string problem;
+    ASSERT_TRUE(setJournalAside(path, problem)) << problem;
+    EXPECT_EQ(unfinishedJournals(path), (std::vector<std::string>{path + ".8", path + ".1"}));
+    EXPECT_TRUE(std::filesystem::exists(path + ".7"));  // an unfinished one set aside leaves the ended ones
+
+    // A game that ended is set aside as the last one kept that ended.
+    put(path, ended);
+    ASSERT_TRUE(setJournalAside(path, problem)) << problem;
+    EXPECT_FALSE(std::filesystem::exists(path + ".7"));
+    EXPECT_EQ(fileText(path + ".9"), ended);
+    EXPECT_EQ(unfinishedJournals(path), (std::vector<std::string>{path + ".8", path + ".1"}));
+
+    // Killed between the two renames: the new journal takes the name.
+    put(path + ".new", unfinished);
+    finishSettingAside(path);
+    EXPECT_EQ(fileText(path), unfinished);
+    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+    // Killed before the first: the new one is kept beside the old.
+    put(path + ".new", unfinished + keyLine({3, 'c', 0}));
+    finishSettingAside(path);
+    EXPECT_EQ(fileText(path), unfinished);
+    EXPECT_EQ(fileText(path + ".10"), unfinished + keyLine({3, 'c', 0}));
+    // A new journal cut before its start was whole holds no game: it is left for the next one to replace.
+    put(path + ".new", "HOOFBEAT JOURNAL 3\n");
+    finishSettingAside(path);
+    EXPECT_TRUE(std::filesystem::exists(path + ".new"));
+    EXPECT_EQ(unfinishedJournals(path), (std::vector<std::string>{path, path + ".10", path + ".8", path + ".1"}));
+}
+
+// A journal that can no longer grow mid-card (a full disk; here a file
+// size limit) is cut back to its last whole line and marked where it
+// stopped, and the game is told that it can no longer be resumed.
+TEST(JournalFile, AJournalThatStopsMidCardIsMarkedWhereAndWhy) {
+    test::ScratchDir dir;
+    const auto path = dir.path / "journal.hbj";
+    const std::string header = journalHeader({}, "01-01-2000") + timeLine(100);
+    EXPECT_EXIT(
+        {
+            JournalFile file(path, false, "hoofbeat-test");
+            file.add(header);
+            file.begin(false);
+            test::limitFileSize(header.size() + 3 * keyLine({1, 'n', 0}).size() + 10);
+            for (int key = 0; key < 10; ++key) file.add(keyLine({1.0 + key, 'n', 0}));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "^hoofbeat-test: journal.hbj: cannot write: File too large; the game goes on without its journal after "
+        "key 3, so from here a crash loses the card: it can no longer be resumed\n$");
+    const JournalReading reading = readJournalFile(path.string());
+    ASSERT_TRUE(reading.journal) << reading.problem;
+    EXPECT_FALSE(reading.lastLineCut);
+    EXPECT_EQ(reading.journal->keys.size(), 3u);
+    EXPECT_EQ(reading.journal->stopped, (JournalStop{3, true}));
 }
 
 TEST(JournalFile, AJournalThatCannotBeWrittenIsLeftOutAndSaidSoOnce) {
     test::ScratchDir dir;
     std::filesystem::create_directories(dir.path / "journal.hbj.new" / "a folder in the way");
     testing::internal::CaptureStderr();
-    JournalFile file(dir.path / "journal.hbj", false);
+    JournalFile file(dir.path / "journal.hbj", false, "hoofbeat");
     file.begin(false);
     file.add("lost\n");
     const std::string said = testing::internal::GetCapturedStderr();
@@ -226,7 +331,7 @@ TEST(JournalFile, NamesBeyondAsciiAreTheFilesOwnNames) {
     const std::string name = folderName + "/jöurnal 名前.hbj";
     EXPECT_FALSE(journalRoomProblem(name, files));
     const Written written = journalOfEveryKind(files);
-    JournalFile out(utf8Path(name), false);
+    JournalFile out(utf8Path(name), false, "hoofbeat-test");
     out.add(written.text);
     out.begin(false);
     EXPECT_EQ(fileText(folder / std::filesystem::path(u8"jöurnal 名前.hbj")), written.text);
@@ -411,7 +516,7 @@ TEST(JournallingBackend, WritesWhatFixesTheGameAsItComesAndBeginsAtTheFirstKey) 
     setup.keys = {'n', 'c'};
     setup.failingPrinterOps = {1};
     VirtualBackend machine(setup);
-    JournalFile file(path, false);
+    JournalFile file(path, false, "hoofbeat");
     const DataFiles start{std::string("horses"), std::nullopt};
     JournallingBackend journalling(machine, file, start, JournallingBackend::Begin::AtFirstKey);
     Platform p = makePlatform(journalling);

@@ -87,7 +87,7 @@ TEST(StartOptions, HelpListsEveryOptionWithinEightyColumns) {
               "  --quiet            no sound\n"
               "  --resume [FILE]    take up the unfinished game of a journal (journal.hbj)\n"
               "  --replay FILE      play a journal back; Ctrl-C stops it\n");
-    const std::optional<OptionsEnd> version = FrontEnd().options.read({"--version", "--bogus"});
+    const std::optional<OptionsEnd> version = FrontEnd().options.read({"--version", "--quiet"});
     ASSERT_TRUE(version);
     EXPECT_EQ(version->status, 0);
     EXPECT_TRUE(
@@ -95,6 +95,11 @@ TEST(StartOptions, HelpListsEveryOptionWithinEightyColumns) {
                                  "License GPLv2+: GNU GPL version 2 or later"))
         << version->out;
     EXPECT_EQ(version->errors, "");
+    // A help request beside an unknown option is that option's error.
+    const std::optional<OptionsEnd> unknown = FrontEnd().options.read({"--version", "--bogus"});
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->status, 2);
+    EXPECT_EQ(unknown->errors.rfind("hoofbeat-test: unknown option --bogus\nusage: ", 0), 0u) << unknown->errors;
 }
 
 // The first reading is the given time exactly, whatever the clock says;

@@ -180,7 +180,7 @@ TEST_F(TwoFolders, AResumedCardReplaysAtFullSpeedThenGoesOnLiveInTheWindow) {
 TEST_F(TwoFolders, TheProgramSaysInOneLineWhyAJournalCannotBeResumedOrReplayed) {
     // The program keeps its files beside it, so a copy of it stands in the player's folder.
     fs::copy_file(HOOFBEAT_GAME, player / "hoofbeat", fs::copy_options::overwrite_existing);
-    put(player / "journal.hbj", "HOOFBEAT JOURNAL 3\n");
+    put(player / "journal.hbj", "HOOFBEAT JOURNAL 4\n");
     put(player / "random.hbj", "\x13\x07 not a journal");
     const struct {
         std::string options, report;
@@ -188,8 +188,8 @@ TEST_F(TwoFolders, TheProgramSaysInOneLineWhyAJournalCannotBeResumedOrReplayed) 
         int lines = 1;
     } cases[] = {
         {"--resume",
-         "hoofbeat: cannot resume journal.hbj: it is a journal of another version (3); this game reads "
-         "versions 1 to 2"},
+         "hoofbeat: cannot resume journal.hbj: it is a journal of another version (4); this game reads "
+         "versions 1 to 3"},
         {"--resume random.hbj",
          "hoofbeat: cannot resume " + (player / "random.hbj").string() + ": it is not a HOOFBEAT journal"},
         {"--replay no-such.hbj",
@@ -208,7 +208,7 @@ TEST_F(TwoFolders, TheProgramSaysInOneLineWhyAJournalCannotBeResumedOrReplayed) 
         EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), c.lines) << errors;
         EXPECT_EQ(fileText(player / "horses.dat"), "the player's horses");
         EXPECT_EQ(fileText(player / "players.dat"), "the player's champions");
-        EXPECT_EQ(fileText(player / "journal.hbj"), "HOOFBEAT JOURNAL 3\n");
+        EXPECT_EQ(fileText(player / "journal.hbj"), "HOOFBEAT JOURNAL 4\n");
     }
 }
 

@@ -178,6 +178,19 @@ TEST_F(SdlMachine, AHeldKeyFillsTheKeyboardBufferAndNoMore) {
     EXPECT_EQ(taken, std::string(15, 'x') + "y");
 }
 
+// An input method's word, or a paste, comes as one text event: all of it
+// reaches the game, after a held key has filled the buffer and more.
+TEST_F(SdlMachine, TextThatComesAtOnceReachesTheGameWhole) {
+    ASSERT_TRUE(backend);
+    for (int repeat = 0; repeat < 20; ++repeat) push(textInput("x"));
+    const std::string word(30, 'w');  // as much as one event holds
+    push(textInput(word.c_str()));
+    backend->sleepUntil(backend->now() + 0.03);
+    std::string taken;
+    for (int i = 0; i < 45; ++i) taken += static_cast<char>(*backend->takeKey());
+    EXPECT_EQ(taken, std::string(15, 'x') + word);
+}
+
 SDL_Event keyWithoutText(SDL_Scancode code) {
     SDL_Event event = keyDown(SDL_GetKeyFromScancode(code));
     event.key.keysym.scancode = code;

@@ -54,6 +54,36 @@ TEST(TermKeys, BytesBecomeTheKeysTheWindowGivesForTheSameTyping) {
     }
 }
 
+// Between a bracketed paste's marks every byte is text, kept whole: the
+// marks are no keys, Ctrl-C is no interrupt, and reads that hold any of it
+// say so, however the paste is split between reads.
+TEST(TermKeys, ABracketedPasteIsTextWithoutItsMarks) {
+    const struct {
+        std::vector<std::string> reads;
+        std::string keys;
+        std::vector<bool> pasted;  // each read's
+    } cases[] = {
+        {{"\x1b[200~Ann\r2\x03\x1b[201~"}, "Ann\r2\x03", {true}},
+        {{"x\x1b[20", "0~ab", "cd\x1b[2", "01~y"}, "xabcdy", {false, true, true, true}},
+        {{"\x1b[200~a", "\x1b[201~", "b"}, "ab", {true, true, false}},
+        {{"\x1b[202~z"}, std::string("\0z", 2), {false}},  // another key's sequence
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.reads));
+        TermKeyReader reader;
+        std::string keys;
+        std::vector<bool> pasted;
+        for (const std::string& bytes : c.reads) {
+            const TermKeys got = reader.read(bytes);
+            EXPECT_FALSE(got.quit);
+            keys += got.keys;
+            pasted.push_back(got.pasted);
+        }
+        EXPECT_EQ(keys, c.keys);
+        EXPECT_EQ(pasted, c.pasted);
+    }
+}
+
 TEST(TermKeys, AnEscapeByteNothingFollowsIsTheEscapeKey) {
     TermKeyReader reader;
     EXPECT_EQ(reader.read("a\x1b").keys, "a");

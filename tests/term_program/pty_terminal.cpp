@@ -128,6 +128,8 @@ void TerminalReader::control(const std::string& parameters, char final) {
                 std::fill(screen.cells.begin(), screen.cells.end(), U' ');
             } else if (mode == 2026) {
                 if (!on) frames.push_back(screen);
+            } else if (mode == 2004) {
+                screen.bracketedPaste = on;
             } else {
                 unknownSequences.push_back("\\e[" + parameters + final);
             }

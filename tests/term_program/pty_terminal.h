@@ -20,6 +20,7 @@ struct TerminalScreen {
     int row = 1, column = 1;  // the cursor, 1-based
     bool cursorShown = true;
     bool alternateScreen = false;
+    bool bracketedPaste = false;  // a paste is sent between its marks
     bool wraps = true;
 
     std::u32string rowText(int row) const;

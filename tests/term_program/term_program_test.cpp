@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -312,6 +313,62 @@ TEST(TermProgram, AGivenTimeOfDayDealsTheSimulatorsCard) {
     }
 }
 
+// Text that arrives at once reaches the game whole at a typed answer,
+// however much more it is than the keyboard holds: a name of 60 letters
+// pasted between the terminal's marks, and three whole bet lines in one
+// burst, show on every screen as the sim's keys typed one by one.
+TEST(TermProgram, APasteOrABurstAtAnAnswerReachesTheGameWhole) {
+    const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz01234567";
+    // Each bet: dollars, horse, kind, each with its Enter. Up to the screen
+    // after the bets; the race would take its own time.
+    const std::string bets = "2\r3\rw\r5\r7\rp\r2\r4\rs\r";
+    const std::string keys = "nc  1\n1\n" + name + "\nv n" + bets;
+    test::ScratchDir simDir;
+    const test::SimRun sim = simWithFrames(simDir, keys);
+    ASSERT_EQ(sim.status, 3) << sim.errors;
+    const std::vector<Expected> expected = expectedOf(sim.trace, simDir.path / "frames");
+    const auto nameAt =
+        static_cast<std::size_t>(std::find_if(expected.begin(), expected.end(),
+                                              [](const Expected& e) { return e.keyCount > KeyboardBuffer::capacity; }) -
+                                 expected.begin());
+    ASSERT_LT(nameAt, expected.size());
+    const std::size_t betsFrom = nameAt + 4, betScreens = 9;
+    ASSERT_LE(betsFrom + betScreens, expected.size());
+    std::string betKeys;
+    for (std::size_t i = betsFrom; i < betsFrom + betScreens; ++i) betKeys += expected[i].keys;
+    ASSERT_EQ(betKeys, bets);
+
+    TermFolder folder;
+    std::vector<std::string> options = sameStart;
+    options.push_back("--no-sound");
+    test::PtyProgram term(folder.program, options, columns, rows);
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const Expected& e = expected[i];
+        const test::TerminalScreen wanted = screenShowing(e.picture, columns, rows);
+        if (!term.waitUntil(showing(term, from, wanted), e.required ? 40 : 0.5)) {
+            if (!e.required) continue;
+            FAIL() << e.what << " never shown; wanted:\n"
+                   << rowsOf(wanted) << "the terminal shows:\n"
+                   << rowsOf(term.terminal.screen);
+        }
+        EXPECT_TRUE(term.terminal.screen.bracketedPaste);
+        if (i == nameAt) {
+            term.type("\x1b[200~" + e.keys + "\x1b[201~");
+        } else if (i == betsFrom) {
+            term.type(betKeys);
+        } else if (i < betsFrom || i >= betsFrom + betScreens) {
+            term.type(e.keys);
+        }
+    }
+    term.type("\x03");
+    const int status = term.finish(10);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+    EXPECT_FALSE(term.terminal.screen.bracketedPaste);
+    EXPECT_EQ(term.terminal.unknownSequences, std::vector<std::string>{});
+}
+
 std::u32string pictureRow(const TermPicture& picture, int row) {
     return {picture.cells.begin() + (row - 1) * picture.columns, picture.cells.begin() + row * picture.columns};
 }
@@ -586,7 +643,7 @@ TEST(TermProgram, AFailureIsReportedOnTheTerminalGivenBack) {
     EXPECT_TRUE(test::sameLineModes(term.modes(), before));
     EXPECT_FALSE(term.terminal.screen.alternateScreen);
     EXPECT_TRUE(term.terminal.screen.cursorShown);
-    EXPECT_EQ(utf8(term.terminal.screen.rowText(1)).rfind("hoofbeat: horses.dat: is a folder, not a file", 0), 0u)
+    EXPECT_EQ(utf8(term.terminal.screen.rowText(1)).rfind("hoofbeat-term: horses.dat: is a folder, not a file", 0), 0u)
         << rowsOf(term.terminal.screen);
 }
 
@@ -610,6 +667,21 @@ TEST(TermProgram, WithASoundDeviceTheMusicPlaysThroughIt) {
     };
     EXPECT_TRUE(term.waitUntil([&] { return loudestSample() > 0.2f; }, 5));
     EXPECT_NE(utf8(term.terminal.screen.rowText(1)).find("*****"), std::string::npos) << rowsOf(term.terminal.screen);
+    // Once the tune has ended and the game waits at its question, the
+    // device closes, as the window's does: the stream stops growing.
+    std::uintmax_t size = 0;
+    auto grew = std::chrono::steady_clock::now();
+    EXPECT_TRUE(term.waitUntil(
+        [&] {
+            const std::uintmax_t now = std::filesystem::file_size(stream);
+            if (now != size) grew = std::chrono::steady_clock::now();
+            size = now;
+            return std::chrono::steady_clock::now() - grew > std::chrono::seconds(1);
+        },
+        60))
+        << rowsOf(term.terminal.screen);
+    EXPECT_NE(utf8(term.terminal.screen.rowText(16)).find("CREATE A NEW CHAMPION DATA FILE"), std::string::npos)
+        << rowsOf(term.terminal.screen);
     term.signal(SIGTERM);
     EXPECT_TRUE(WIFSIGNALED(term.finish(10)));
     EXPECT_EQ(term.terminal.unknownSequences, std::vector<std::string>{});
@@ -711,6 +783,188 @@ TEST(TermProgram, AnUnfinishedGameIsNeverPutAsideWithoutThePlayerChoosing) {
     }
 }
 
+// A small disk of its own, mounted over a folder for the test (which needs
+// the right to mount, as root has), and taken away however the test ends.
+struct SmallDisk {
+    std::filesystem::path path;
+    bool mounted = false;
+    SmallDisk(const std::filesystem::path& at, std::uintmax_t bytes) : path(at) {
+        std::filesystem::create_directories(path);
+        const std::string command = "mount -t tmpfs -o size=" + std::to_string(bytes / 1024 + 1) + "k tmpfs '" +
+                                    path.string() + "' 2>/dev/null";
+        mounted = std::system(command.c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted) std::system(("umount -l '" + path.string() + "'").c_str());
+    }
+    // Writes a file until the disk holds no more.
+    void fill() const {
+        std::ofstream filler(path / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+        }
+    }
+};
+
+// The disk fills mid-card: the game says then what that means (it goes on,
+// but can no longer be resumed after a crash) and marks where its journal
+// stopped; after a kill, the resume says that the journal stopped at that
+// key because the disk was full, not that a later game came, and changes
+// nothing.
+TEST(TermProgram, AFullDiskMidCardIsSaidAsItIsThenAndAtTheResume) {
+    test::ScratchDir scratch;
+    const std::uintmax_t programSize = std::filesystem::file_size(HOOFBEAT_TERM);
+    SmallDisk disk(scratch.path / "disk", programSize + 3 * 1024 * 1024);
+    if (!disk.mounted) GTEST_SKIP() << "no right to mount a small disk here";
+    const std::filesystem::path program = disk.path / "hoofbeat-term";
+    std::filesystem::copy_file(HOOFBEAT_TERM, program);
+    std::ofstream(disk.path / "hoofbeat") << "";  // the file the start-up looks for
+    // A card played before leaves the data files the next one writes over.
+    ASSERT_EQ(test::runSim(disk.path, "nc  1\n1\nann\nv n2\n3\nw\n\n  n ", sameStart).status, 0);
+
+    const auto shows = [](test::PtyProgram& term, const std::string& text) {
+        return [&term, text] {
+            for (int r = 1; r <= rows; ++r)
+                if (utf8(term.terminal.screen.rowText(r)).find(text) != std::string::npos) return true;
+            return false;
+        };
+    };
+    {
+        std::vector<std::string> options = sameStart;
+        options.push_back("--no-sound");
+        test::PtyProgram term(program, options, columns, rows);
+        ASSERT_TRUE(term.waitUntil(shows(term, "DO YOU WANT TO CREATE A NEW CHAMPION DATA FILE"), 40));
+        term.type("nc  1\r1\r");
+        ASSERT_TRUE(term.waitUntil(shows(term, "ENTER NAME OF PLAYER"), 40)) << rowsOf(term.terminal.screen);
+        disk.fill();
+        // More keys than the journal's last block of the disk has room for.
+        std::string name;
+        for (int i = 0; i < 200; ++i) name += "a\x7f";
+        term.type("\x1b[200~" + name + "ann\r\x1b[201~");
+        ASSERT_TRUE(term.waitUntil(shows(term, "HORSES' NAMES AND BETTING ODDS"), 40)) << rowsOf(term.terminal.screen);
+        // The race is run and its results go into the horses file, which
+        // the journal no longer sees; then the game is killed.
+        const std::string horsesBefore = test::fileText(disk.path / "horses.dat");
+        term.type("v n2\r3\rw\r\r  ");
+        ASSERT_TRUE(term.waitUntil([&] { return test::fileText(disk.path / "horses.dat") != horsesBefore; }, 120))
+            << rowsOf(term.terminal.screen);
+        term.signal(SIGKILL);
+        term.finish(10);
+        const std::string said =
+            "hoofbeat-term: journal.hbj: cannot write: No space left on device; the game goes "
+            "on without its journal after key ";
+        ASSERT_NE(term.output.find(said), std::string::npos) << term.output;
+        const JournalReading journal = readJournalFile((disk.path / "journal.hbj").string());
+        ASSERT_TRUE(journal.journal) << journal.problem;
+        EXPECT_FALSE(journal.lastLineCut);
+        ASSERT_TRUE(journal.journal->stopped);
+        EXPECT_TRUE(journal.journal->stopped->diskFull);
+        EXPECT_EQ(journal.journal->stopped->keys, journal.journal->keys.size());
+        EXPECT_GT(journal.journal->keys.size(), 8u);
+        const std::size_t at = term.output.find(said) + said.size();
+        EXPECT_EQ(term.output.substr(at, term.output.find(',', at) - at), std::to_string(journal.journal->keys.size()));
+    }
+    std::filesystem::remove(disk.path / "filler");
+
+    const std::vector<std::string> before = test::filesIn(disk.path);
+    const std::string horses = test::fileText(disk.path / "horses.dat");
+    const std::string journal = test::fileText(disk.path / "journal.hbj");
+    test::PtyProgram term(program, {"--no-sound", "--resume"}, columns, rows);
+    const int status = term.finish(30);
+    ASSERT_TRUE(WIFEXITED(status)) << status << rowsOf(term.terminal.screen);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string keys = std::to_string(readJournal(journal).journal->keys.size());
+    EXPECT_NE(term.output.find("hoofbeat-term: cannot resume journal.hbj: its journal stopped at key " + keys +
+                               " because the disk was full, and the game went on without it"),
+              std::string::npos)
+        << term.output;
+    EXPECT_EQ(term.output.find("later game"), std::string::npos) << term.output;
+    EXPECT_EQ(test::filesIn(disk.path), before);
+    EXPECT_EQ(test::fileText(disk.path / "horses.dat"), horses);
+    EXPECT_EQ(test::fileText(disk.path / "journal.hbj"), journal);
+}
+
+// An unfinished game kept beside a journal whose game ended is asked about
+// too, and a new game sets the last journal aside under a number of its
+// own, never over a kept one; a kill between the two renames of setting
+// aside leaves every game where the next start finds and asks about it.
+TEST(TermProgram, EveryUnfinishedGameIsKeptAndAskedAbout) {
+    const std::string card = "nc  1\n1\nann\nv n2\n3\nw\n\n  n ";
+    const std::vector<std::string> journalled = {"--journal", "journal.hbj", "--time", "30000"};
+    TermFolder folder;
+    const std::filesystem::path& dir = folder.dir.path;
+    // Game A killed mid-card, game B started new over it and played to its end.
+    ASSERT_EQ(test::runSim(dir, "nc  1\n1\nann\nv", journalled).status, 3);
+    std::filesystem::rename(dir / "journal.hbj", dir / "journal.hbj.1");
+    const std::string gameA = test::fileText(dir / "journal.hbj.1");
+    ASSERT_EQ(test::runSim(dir, card, journalled).status, 0);
+    const std::string gameB = test::fileText(dir / "journal.hbj");
+
+    const auto showing = [](test::PtyProgram& term, const std::string& text) {
+        return [&term, text] {
+            for (int r = 1; r <= rows; ++r)
+                if (utf8(term.terminal.screen.rowText(r)).find(text) != std::string::npos) return true;
+            return false;
+        };
+    };
+    const std::string question = "Resume it (r), start a new game (n) or quit (q)? ";
+    {
+        test::PtyProgram term(folder.program, {"--no-sound"}, columns, rows);
+        ASSERT_TRUE(term.waitUntil(showing(term, question), 10)) << rowsOf(term.terminal.screen);
+        const std::string first = "The last game did not end; journal.hbj.1 can take it up again where it stopped.";
+        EXPECT_EQ(utf8(term.terminal.screen.rowText(1)), first + std::string(columns - first.size(), ' '));
+        for (int r = 1; r <= rows; ++r) EXPECT_NE(term.terminal.screen.rowText(r).back(), U'.') << r;
+        term.type("n\n");
+        ASSERT_TRUE(term.waitUntil(showing(term, "CREATE A NEW CHAMPION DATA FILE"), 40));
+        term.type("n");
+        ASSERT_TRUE(term.waitUntil(showing(term, "WHICH TYPE OF GRAPHICS DISPLAY"), 10));
+        term.signal(SIGTERM);
+        term.finish(10);
+    }
+    EXPECT_EQ(test::fileText(dir / "journal.hbj.1"), gameA);
+    EXPECT_EQ(test::fileText(dir / "journal.hbj.2"), gameB);
+    const std::string gameC = test::fileText(dir / "journal.hbj");
+
+    // Game D over C, killed between its two renames: after the first C is
+    // aside, D's journal not yet in place.
+    {
+        std::vector<std::string> killed = {"-f",
+                                           "-o",
+                                           "/dev/null",
+                                           "-e",
+                                           "trace=rename",
+                                           "-e",
+                                           "inject=rename:signal=KILL:when=2",
+                                           folder.program.string(),
+                                           "--no-sound"};
+        test::PtyProgram term("/usr/bin/strace", killed, columns, rows, {"HOOFBEAT_START=new"});
+        ASSERT_TRUE(term.waitUntil(showing(term, "CREATE A NEW CHAMPION DATA FILE"), 40));
+        term.type("y");
+        term.finish(20);
+    }
+    ASSERT_FALSE(std::filesystem::exists(dir / "journal.hbj"));
+    ASSERT_TRUE(std::filesystem::exists(dir / "journal.hbj.new"));
+    EXPECT_EQ(test::fileText(dir / "journal.hbj.3"), gameC);
+
+    test::PtyProgram term(folder.program, {"--no-sound"}, columns, rows);
+    ASSERT_TRUE(term.waitUntil(showing(term, question), 10)) << rowsOf(term.terminal.screen);
+    std::string said;
+    for (int r = 1; r <= rows; ++r) said += utf8(term.terminal.screen.rowText(r)) + "\n";
+    EXPECT_NE(said.find("3 games did not end; their journals are journal.hbj, journal.hbj.3 and"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("journal.hbj.1."), std::string::npos) << said;
+    term.type("q\n");
+    const int status = term.finish(10);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(test::fileText(dir / "journal.hbj.1"), gameA);
+    EXPECT_EQ(test::fileText(dir / "journal.hbj.2"), gameB);
+    EXPECT_EQ(test::fileText(dir / "journal.hbj.3"), gameC);
+    const JournalReading gameD = readJournalFile((dir / "journal.hbj").string());
+    ASSERT_TRUE(gameD.journal) << gameD.problem;
+    EXPECT_FALSE(gameD.journal->complete);
+}
+
 // A replay of a card cut short stops where its journal does, and says so on
 // the terminal given back rather than leaving the player at the shell.
 TEST(TermProgram, AReplayOfAnUnfinishedCardSaysWhyItStops) {
@@ -772,6 +1026,7 @@ TEST(TermProgram, BadOptionsOrNoTerminalAreRefusedWithAReason) {
         {"--resume --replay j.hbj", 2, "hoofbeat-term: one of --resume and --replay"},
         {"--resume --time 5", 2, "hoofbeat-term: --time and --date come from the journal with --resume"},
         {"--resume", 1, "hoofbeat-term: cannot resume journal.hbj: No such file or directory"},
+        {"--help --bogus", 2, "hoofbeat-term: unknown option --bogus"},
     };
     TermFolder folder;
     for (const Refusal& refusal : refusals) {
@@ -786,6 +1041,14 @@ TEST(TermProgram, BadOptionsOrNoTerminalAreRefusedWithAReason) {
         std::getline(in, line);
         EXPECT_EQ(line, refusal.firstLine);
     }
+    // Without a sound device it says so first, as the window does, and plays silent.
+    const std::string command = "SDL_AUDIODRIVER=no-such-driver '" + folder.program.string() +
+                                "' </dev/null >/dev/null 2>'" + (folder.dir.path / "errors.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(test::fileText(folder.dir.path / "errors.txt").rfind("hoofbeat-term: no sound device (", 0), 0u)
+        << test::fileText(folder.dir.path / "errors.txt");
 }
 
 }  // namespace

@@ -8,7 +8,11 @@
 #     closed window: status 0, nothing said;
 #   full-screen-and-closed-during-a-race: Alt+Enter covers the display and
 #     gives the window back as it was, at a question and during a race, then
-#     the window is destroyed during the race.
+#     the window is destroyed during the race;
+#   dialog-destroyed, dialog-killed, dialog-lost: over an unfinished game
+#     the start dialog asks; destroyed by another program it is Quit (status
+#     0, nothing said, nothing changed); its client killed, or the server
+#     gone, it is the lost display's ending.
 #   bash tests/window/display_test.sh CASE PATH/TO/hoofbeat PATH/TO/hoofbeat-sim
 set -euo pipefail
 case_name=$1 game=$2 sim=$3
@@ -40,16 +44,26 @@ unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 folder=$work/game
 mkdir "$folder"
 cp "$game" "$folder/hoofbeat"
+if [[ $case_name == dialog-* ]]; then
+    # An unfinished game: the start asks about it in a dialog before any window opens.
+    status=0
+    (cd "$folder" && printf n | "$sim" --journal journal.hbj --no-trace) || status=$?
+    [ "$status" = 3 ] || fail "the unfinished game ended with $status"
+    cp "$folder/journal.hbj" "$work/journal.before"
+    ls "$folder" >"$work/files.before"
+fi
 "$folder/hoofbeat" >"$work/out" 2>"$work/errors" &
 game_pid=$!
 
 window=""
 for _ in $(seq 100); do
     window=$(xdotool search --name '^HOOFBEAT$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    # SDL's own dialog is seen by its name among the root window's children.
+    window=$(xwininfo -root -children 2>/dev/null | awk '/ "HOOFBEAT": / {print $1; exit}') && [ -n "$window" ] && break
     sleep 0.1
 done
 [ -n "$window" ] || fail "no window came: $(cat "$work/errors")"
-xdotool windowfocus "$window"
+[[ $case_name == dialog-* ]] || xdotool windowfocus "$window"
 
 keysTaken() { { grep '^key ' "$folder/journal.hbj" 2>/dev/null || true; } | wc -l; }
 # Types keys, no more than the keyboard holds, and waits until the game has
@@ -140,6 +154,29 @@ closed-at-a-question | full-screen-and-closed-during-a-race)
     waitForTheEnd
     [ "$status" = 0 ] || fail "status $status, not 0; standard error: $(cat "$work/errors")"
     [ ! -s "$work/errors" ] || fail "standard error: $(cat "$work/errors")"
+    expectResumable
+    ;;
+dialog-destroyed | dialog-killed | dialog-lost)
+    sleep 0.5
+    case $case_name in
+    dialog-destroyed) xdotool windowclose "$window" ;;
+    dialog-killed) xdotool windowkill "$window" ;;
+    dialog-lost)
+        kill "$xvfb_pid"
+        wait "$xvfb_pid" 2>/dev/null || true
+        xvfb_pid=""
+        ;;
+    esac
+    waitForTheEnd
+    if [ "$case_name" = dialog-destroyed ]; then
+        [ "$status" = 0 ] || fail "status $status, not 0; standard error: $(cat "$work/errors")"
+        [ ! -s "$work/errors" ] || fail "standard error: $(cat "$work/errors")"
+    else
+        [ "$status" = 1 ] || fail "status $status, not 1"
+        expected="hoofbeat: the connection to the display was lost; the game ends"
+        [ "$(cat "$work/errors")" = "$expected" ] || fail "standard error: '$(cat "$work/errors")', not '$expected'"
+    fi
+    [ "$(ls "$folder")" = "$(cat "$work/files.before")" ] || fail "the folder changed: $(ls "$folder")"
     expectResumable
     ;;
 *)

@@ -84,13 +84,19 @@ void SdlAudio::closeDevice() {
     clock_.streamStopped(wallSeconds());
 }
 
-std::unique_ptr<SoundDevice> openSdlSoundDevice() {
+std::unique_ptr<SoundDevice> openSdlSoundDevice(std::string& silentReason) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetMainReady();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        silentReason = noSoundReason();
+        return nullptr;
+    }
     std::atexit(SDL_Quit);
     auto audio = std::make_unique<SdlAudio>();
-    if (audio->bufferSeconds() == 0) return nullptr;  // no device opened
+    if (!audio->silentReason().empty()) {
+        silentReason = audio->silentReason();
+        return nullptr;
+    }
     return audio;
 }
 

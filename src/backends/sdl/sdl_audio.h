@@ -34,7 +34,7 @@ public:
     double now() override;
     void sound(const ScheduledNote& note) override;
     // Closes the device when it has been idle long enough; call it now and then.
-    void rest();
+    void rest() override;
     // Why nothing sounds, when no device could be opened; empty otherwise.
     const std::string& silentReason() const { return silentReason_; }
     // How much sound one callback renders ahead: the device's buffer, in

@@ -219,7 +219,11 @@ void SdlBackend::handleEvents(int timeoutMs) {
         const EventOutcome outcome = translateEvent(event, quitStatus());
         if (outcome.end) std::exit(*outcome.end);
         if (endOnEscape_ && outcome.keys.find(static_cast<char>(escapeKeyCode)) != std::string::npos) std::exit(0);
-        keys_.push(outcome.keys);
+        if (outcome.text) {
+            keys_.pushText(outcome.keys);
+        } else {
+            keys_.push(outcome.keys);
+        }
         if (outcome.toggleFullscreen) window_->toggleFullscreen();
         redraw = redraw || outcome.redraw;
         any = SDL_PollEvent(&event) == 1;

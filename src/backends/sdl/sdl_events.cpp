@@ -86,6 +86,7 @@ EventOutcome translateEvent(const SDL_Event& event, int quitStatus) {
             break;
         case SDL_TEXTINPUT:
             outcome.keys = latin1Keys(event.text.text);
+            outcome.text = outcome.keys.size() > 1;
             break;
         case SDL_WINDOWEVENT:
             outcome.redraw = pictureLost(event.window);

@@ -16,6 +16,7 @@ inline constexpr int terminatedStatus = 128 + 15;  // SIGTERM
 // What one SDL event means to the game's machine.
 struct EventOutcome {
     std::string keys;               // for the keyboard queue, in order: one byte a key press
+    bool text = false;              // the keys came at once (an input method's word): keep them whole
     std::optional<int> end;         // the program is to end now, with this status
     bool toggleFullscreen = false;  // Alt+Enter
     bool redraw = false;            // the window's picture was lost or resized

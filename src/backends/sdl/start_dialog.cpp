@@ -2,12 +2,12 @@
 
 #include <SDL.h>
 
+#include "backends/sdl/x11_display.h"
+
 namespace hoofbeat {
 
-std::optional<StartAnswer> askInDialog(const std::string& journal) {
-    const std::string text = "The last game did not end. Its journal, " + journal +
-                             ", can take it up again where it stopped.\n\nA new game keeps that journal as " + journal +
-                             ".1, and the one kept before is replaced.";
+std::optional<StartAnswer> askInDialog(const UnfinishedGames& unfinished) {
+    const std::string& text = unfinished.text;
     // Enter resumes; closing the dialog, or Escape, quits with nothing changed.
     const SDL_MessageBoxButtonData buttons[] = {
         {0, static_cast<int>(StartAnswer::Quit), "Quit"},
@@ -18,7 +18,15 @@ std::optional<StartAnswer> askInDialog(const std::string& journal) {
                                     SDL_arraysize(buttons),     buttons, nullptr};
     // SDL shows it before its video starts, in the desktop's own kind of dialog.
     int chosen = -1;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0) return std::nullopt;
+    watchX11Dialog();
+    const bool answered = SDL_ShowMessageBox(&box, &chosen) == 0;
+    const DialogEnd end = endX11DialogWatch();
+    if (!answered) {
+        // Destroyed by another program, the dialog was closed: Quit.
+        if (end == DialogEnd::Destroyed) return StartAnswer::Quit;
+        if (end == DialogEnd::DisplayLost) endOnLostDisplay();
+        return std::nullopt;
+    }
     if (chosen < 0) return StartAnswer::Quit;
     return static_cast<StartAnswer>(chosen);
 }

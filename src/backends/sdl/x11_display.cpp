@@ -8,6 +8,7 @@
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -33,10 +34,32 @@ bool windowDestroyed = false;
 bool probing = false;  // errors are expected: a window that may be gone is looked at
 XErrorHandler earlierErrorHandler = nullptr;
 
+constexpr const char lostMessage[] = "hoofbeat: the connection to the display was lost; the game ends\n";
+
 int onLostConnection(Display*) {
-    constexpr const char message[] = "hoofbeat: the connection to the display was lost; the game ends\n";
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, lostMessage, sizeof lostMessage - 1);
     _exit(1);
+}
+
+// SDL draws its dialog in a process of its own, forked from this one with
+// these handlers; it tells this one how it ended through the pipe, then
+// ends, which SDL takes for a dialog that gave no answer.
+int dialogEnds[2] = {-1, -1};
+
+void endDialog(DialogEnd end) {
+    const char byte = static_cast<char>(end);
+    [[maybe_unused]] const ssize_t written = write(dialogEnds[1], &byte, 1);
+    _exit(1);
+}
+
+int onDialogError(Display*, XErrorEvent* error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) endDialog(DialogEnd::Destroyed);
+    return 0;
+}
+
+int onDialogLost(Display*) {
+    endDialog(DialogEnd::DisplayLost);
+    return 0;
 }
 
 int onError(Display* display, XErrorEvent* error) {
@@ -105,6 +128,44 @@ void watchX11Window(SDL_Window* window) {
 
 bool x11WindowDestroyed() { return windowDestroyed; }
 
+// SDL has not loaded Xlib before its dialog; loaded here, it is the very copy SDL then uses.
+void* dialogXlib() {
+    static void* const library = dlopen("libX11.so.6", RTLD_LAZY);
+    return library;
+}
+
+XErrorHandler errorHandlerBeforeDialog = nullptr;
+XIOErrorHandler lostHandlerBeforeDialog = nullptr;
+
+void watchX11Dialog() {
+    void* const library = dialogXlib();
+    if (library == nullptr || pipe(dialogEnds) != 0) return;
+    fcntl(dialogEnds[0], F_SETFL, fcntl(dialogEnds[0], F_GETFL) | O_NONBLOCK);
+    errorHandlerBeforeDialog =
+        reinterpret_cast<decltype(XSetErrorHandler)*>(dlsym(library, "XSetErrorHandler"))(&onDialogError);
+    lostHandlerBeforeDialog =
+        reinterpret_cast<decltype(XSetIOErrorHandler)*>(dlsym(library, "XSetIOErrorHandler"))(&onDialogLost);
+}
+
+DialogEnd endX11DialogWatch() {
+    if (dialogEnds[0] < 0) return DialogEnd::NotShown;
+    void* const library = dialogXlib();
+    reinterpret_cast<decltype(XSetErrorHandler)*>(dlsym(library, "XSetErrorHandler"))(errorHandlerBeforeDialog);
+    reinterpret_cast<decltype(XSetIOErrorHandler)*>(dlsym(library, "XSetIOErrorHandler"))(lostHandlerBeforeDialog);
+    char byte = static_cast<char>(DialogEnd::NotShown);
+    if (read(dialogEnds[0], &byte, 1) != 1) byte = static_cast<char>(DialogEnd::NotShown);
+    for (int& end : dialogEnds) {
+        close(end);
+        end = -1;
+    }
+    return static_cast<DialogEnd>(byte);
+}
+
+void endOnLostDisplay() {
+    std::cerr << lostMessage << std::flush;
+    std::_Exit(1);
+}
+
 bool x11WithoutWindowManager(SDL_Window* window) {
     SDL_SysWMinfo info;
     if (!watching || !x11Window(window, info)) return false;
@@ -129,6 +190,9 @@ bool x11WithoutWindowManager(SDL_Window* window) {
 
 void watchX11Connection() {}
 void watchX11Window(SDL_Window*) {}
+void watchX11Dialog() {}
+DialogEnd endX11DialogWatch() { return DialogEnd::NotShown; }
+void endOnLostDisplay() { std::_Exit(1); }
 bool x11WindowDestroyed() { return false; }
 bool x11WithoutWindowManager(SDL_Window*) { return false; }
 

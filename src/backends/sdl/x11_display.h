@@ -25,6 +25,21 @@ bool x11WindowDestroyed();
 // would only meet the destroyed window.
 [[noreturn]] void endWithoutWindow(int status);
 
+// How a dialog of SDL's own ended that did not answer: it could not be
+// shown, another program destroyed it, or the connection to the X server
+// was lost while it asked.
+enum class DialogEnd { NotShown, Destroyed, DisplayLost };
+
+// Around SDL_ShowMessageBox, before SDL's video starts: the X errors that a
+// destroyed dialog meets end its drawing without a word; once it is over,
+// Xlib's handlers are as they were and endX11DialogWatch says why the
+// dialog gave no answer, if it gave none.
+void watchX11Dialog();
+DialogEnd endX11DialogWatch();
+
+// The ending of a lost display: its one line on standard error, status 1.
+[[noreturn]] void endOnLostDisplay();
+
 // An X server without a window manager, which would leave a request for full
 // screen unanswered.
 bool x11WithoutWindowManager(SDL_Window* window);

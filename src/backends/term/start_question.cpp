@@ -1,13 +1,43 @@
 #include "backends/term/start_question.h"
 
+#include <algorithm>
 #include <cctype>
 #include <iostream>
+#include <sstream>
+
+#include "backends/term/terminal.h"
 
 namespace hoofbeat {
 
-StartAnswer askOnTerminal(const std::string& journal) {
-    std::cout << "The last game did not end; " << journal << " can take it up again where it stopped.\n"
-              << "A new game keeps that journal as " << journal << ".1 (the one kept before is replaced).\n";
+namespace {
+
+// The text in lines of at most `columns` characters, broken between words,
+// each sentence's line feed kept.
+std::string wrapped(const std::string& text, std::size_t columns) {
+    std::string out, line;
+    std::istringstream lines(text);
+    for (std::string sentence; std::getline(lines, sentence);) {
+        std::istringstream words(sentence);
+        line.clear();
+        for (std::string word; words >> word;) {
+            if (!line.empty() && line.size() + 1 + word.size() > columns) {
+                out += line + "\n";
+                line.clear();
+            }
+            line += (line.empty() ? "" : " ") + word;
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+StartAnswer askOnTerminal(const UnfinishedGames& unfinished) {
+    // Within the terminal's width, and never in the last column, where a
+    // terminal that wraps would put the full stop on a line of its own.
+    const std::size_t columns = static_cast<std::size_t>(std::min(Terminal::size().columns, 80)) - 1;
+    std::cout << wrapped(unfinished.text, columns);
     for (;;) {
         std::cout << "Resume it (r), start a new game (n) or quit (q)? " << std::flush;
         std::string line;

@@ -5,9 +5,9 @@
 
 namespace hoofbeat {
 
-// On the terminal's normal screen, before the game's screen opens: resume
-// the unfinished game of `journal`, start a new one, or quit. The answer is
-// a line; the end of input quits.
-StartAnswer askOnTerminal(const std::string& journal);
+// On the terminal's normal screen, before the game's screen opens, what
+// the question says of the unfinished games, wrapped to the terminal's width: resume, start a new
+// game, or quit. The answer is a line; the end of input quits.
+StartAnswer askOnTerminal(const UnfinishedGames& unfinished);
 
 }  // namespace hoofbeat

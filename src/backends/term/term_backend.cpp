@@ -23,6 +23,8 @@ constexpr const char* printerFile = "printer.txt";
 // pause sleeps, so that a device running a little fast or slow cannot make
 // the pause overshoot.
 constexpr int longestSleepMs = 20;
+// Waits for keys still wake now and then, to close a sound device at rest.
+constexpr int idleWaitMs = 500;
 // How long the rest of a key's escape sequence may take to come.
 constexpr int escapeSequenceMs = 25;
 // Ctrl-P: the party's panel, with --party.
@@ -59,6 +61,7 @@ double TermBackend::now() {
 }
 
 void TermBackend::sleepUntil(double time) {
+    atAnswer_ = false;
     for (double at = now(); at < time; at = now()) {
         int ms = msUntil(time, at);
         if (setup_.sound != nullptr) ms = std::min(ms, longestSleepMs);
@@ -69,12 +72,15 @@ void TermBackend::sleepUntil(double time) {
 }
 
 std::optional<unsigned char> TermBackend::takeKey() {
+    atAnswer_ = true;
     for (;;) {
         if (!keys_.empty() && (setup_.plainLines || display_.fits(picture_) || inputClosed_)) {
             return keys_.pop();
         }
         if (keys_.empty() && inputClosed_) return std::nullopt;
-        takeInput(bells_.empty() ? -1 : msUntil(bells_.front(), now()));
+        int ms = bells_.empty() ? -1 : msUntil(bells_.front(), now());
+        if (setup_.sound != nullptr && (ms < 0 || ms > idleWaitMs)) ms = idleWaitMs;
+        takeInput(ms);
         ringDueBells();
     }
 }
@@ -116,6 +122,7 @@ void TermBackend::reportFailure(std::string_view message) {
 }
 
 void TermBackend::takeInput(int timeoutMs) {
+    if (setup_.sound != nullptr) setup_.sound->rest();
     if (inputClosed_) {
         if (timeoutMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
         return;
@@ -162,7 +169,17 @@ void TermBackend::absorb(const Terminal::Input& input) {
 
 void TermBackend::takeKeys(const TermKeys& typed) {
     if (typed.quit) std::exit(128 + SIGINT);
-    if (setup_.party == nullptr) return keys_.push(typed.keys);
+    // Only what comes while the game is busy is a key held or typed too
+    // fast, which the buffer bounds; at an answer, or pasted, it is text.
+    const bool text = typed.pasted || atAnswer_;
+    const auto take = [this, text](std::string_view keys) {
+        if (text) {
+            keys_.pushText(keys);
+        } else {
+            keys_.push(keys);
+        }
+    };
+    if (setup_.party == nullptr) return take(typed.keys);
     for (char key : typed.keys) {
         if (panelShown_) {
             // On the panel a digit gives a phone's place back; any other key
@@ -181,7 +198,7 @@ void TermBackend::takeKeys(const TermKeys& typed) {
             panelShown_ = true;
             showPartyPanel();
         } else {
-            keys_.push(std::string_view(&key, 1));
+            take(std::string_view(&key, 1));
         }
     }
 }

@@ -78,7 +78,8 @@ private:
     Terminal::Size size_;
     TermDisplay display_;
     TermKeyReader keyReader_;
-    KeyboardBuffer keys_;  // typed ahead
+    KeyboardBuffer keys_;    // typed ahead
+    bool atAnswer_ = false;  // the game is taking keys, and has not paused since
     bool inputClosed_ = false;
     std::optional<ScreenView> shown_;  // the screens last shown
     TermPicture picture_;              // and how they were shown

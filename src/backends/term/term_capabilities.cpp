@@ -91,10 +91,12 @@ TermCapabilities readCapabilities(TermCharacters characters) {
 
     const std::string alternateScreen = stringCapability("smcup");
     const std::string mainScreen = stringCapability("rmcup");
-    found.enter = alternateScreen + stringCapability("rmam") + found.hideCursor;
+    // A paste comes between marks (the extension's BE and BD switch them on
+    // and off), so that the game takes it whole, as text.
+    found.enter = alternateScreen + stringCapability("rmam") + found.hideCursor + stringCapability("BE");
     // Without an alternate screen the game's picture is cleared away instead.
-    found.leave =
-        plain + found.showCursor + stringCapability("smam") + (mainScreen.empty() ? found.clearAll : mainScreen);
+    found.leave = stringCapability("BD") + plain + found.showCursor + stringCapability("smam") +
+                  (mainScreen.empty() ? found.clearAll : mainScreen);
     return found;
 }
 

@@ -12,6 +12,9 @@ constexpr char enterKey = static_cast<char>(enterKeyCode);
 constexpr char backspaceKey = static_cast<char>(backspaceKeyCode);
 constexpr char escapeKey = static_cast<char>(escapeKeyCode);
 constexpr char noCharacter = static_cast<char>(keyWithoutCharacter);
+// A bracketed paste's marks: ESC [ 200 ~ before the text, ESC [ 201 ~ after.
+constexpr std::string_view pasteBegins = "200";
+constexpr std::string_view pasteEnds = "201";
 
 // Bytes at the end of text that begin a UTF-8 character still to be completed.
 std::size_t unfinishedTail(const std::string& text) {
@@ -40,12 +43,20 @@ TermKeys TermKeyReader::read(std::string_view bytes) {
         lastWasCarriageReturn_ = false;
         if (state_ == State::Escape) {
             state_ = byte == '[' ? State::ControlSequence : byte == 'O' ? State::SingleShift : State::Text;
+            sequence_.clear();
             if (state_ != State::Text) continue;
             if (byte == escapeByte) out.keys += escapeKey;  // the first was Escape on its own
             // Alt with a key sends escape and the key: the key counts.
         } else if (state_ == State::ControlSequence) {
-            if (byte >= 0x40 && byte <= 0x7e) {
-                state_ = State::Text;
+            if (byte < 0x40 || byte > 0x7e) {
+                sequence_ += ch;
+                continue;
+            }
+            state_ = State::Text;
+            if (byte == '~' && (sequence_ == pasteBegins || sequence_ == pasteEnds)) {
+                pasting_ = sequence_ == pasteBegins;
+                out.pasted = true;
+            } else {
                 out.keys += noCharacter;  // a cursor, editing or function key
             }
             continue;
@@ -59,7 +70,8 @@ TermKeys TermKeyReader::read(std::string_view bytes) {
             continue;
         }
         endText(out, false);
-        if (byte == ctrlC) {
+        out.pasted = out.pasted || pasting_;
+        if (byte == ctrlC && !pasting_) {
             out.quit = true;
             return out;
         }
@@ -78,6 +90,7 @@ TermKeys TermKeyReader::read(std::string_view bytes) {
             out.keys += noCharacter;
         }
     }
+    if (!text_.empty() && pasting_) out.pasted = true;
     endText(out, true);
     return out;
 }

@@ -27,17 +27,20 @@ GameJournal::GameJournal(std::string program, JournalStart start, std::string fi
       start_(start),
       file_(file.empty() ? std::string(journalFileName) : std::move(file)),
       ask_(std::move(ask)),
-      out_(utf8Path(journalFileName), true) {}
+      out_(utf8Path(journalFileName), true, program_) {}
 
 std::optional<StartAnswer> GameJournal::answerAboutUnfinished() {
-    const JournalReading reading = readJournalFile(file_);
-    if (!ask_ || !reading.journal || reading.journal->complete) return std::nullopt;
+    const std::vector<std::string> unfinished = unfinishedJournals(file_);
+    if (!ask_ || unfinished.empty()) return std::nullopt;
     const char* given = std::getenv(startAnswerVariable);
     const std::string answer = given == nullptr ? "" : given;
-    if (answer == "resume") return StartAnswer::Resume;
-    if (answer == "new") return StartAnswer::NewGame;
-    const StartAnswer chosen = ask_(file_);
+    StartAnswer chosen = answer == "resume" ? StartAnswer::Resume : StartAnswer::NewGame;
+    if (answer != "resume" && answer != "new") chosen = ask_({unfinished, unfinishedGamesText(unfinished, program_)});
     if (chosen == StartAnswer::Quit) std::exit(0);
+    if (chosen == StartAnswer::Resume) {
+        resumingKept_ = unfinished.front() != file_;
+        file_ = unfinished.front();
+    }
     return chosen;
 }
 
@@ -45,6 +48,7 @@ std::optional<std::string> GameJournal::prepare() {
     std::string problem;
     if (start_ != JournalStart::Replay) {
         if (const std::optional<std::string> busy = lock_.take()) return program_ + ": " + *busy;
+        finishSettingAside(std::string(journalFileName));
     }
     const std::optional<StartAnswer> answer = start_ == JournalStart::NewGame ? answerAboutUnfinished() : std::nullopt;
     if (answer == StartAnswer::Resume) start_ = JournalStart::Resume;
@@ -112,7 +116,12 @@ Backend& GameJournal::machineOver(Backend& live) {
     // another game there is set aside.
     std::error_code same;
     const bool setAside = !std::filesystem::equivalent(utf8Path(file_), utf8Path(journalFileName), same);
-    resuming_.emplace(*journal_, live, mismatched, [this, setAside](double) { out_.begin(setAside); });
+    resuming_.emplace(*journal_, live, mismatched, [this, setAside](double) {
+        out_.begin(setAside);
+        // The kept game goes on in the game's own journal, which holds all of it now.
+        std::error_code ignored;
+        if (resumingKept_ && out_.begun() && !out_.failed()) std::filesystem::remove(utf8Path(file_), ignored);
+    });
     return journalling_.emplace(*resuming_, out_, *startFiles_, JournallingBackend::Begin::ByOwner);
 }
 
@@ -126,7 +135,7 @@ void GameJournal::mismatch(const std::string& why) {
         std::cerr << program_ << ": " << file_ << ": " << why << '\n';
         std::exit(1);
     }
-    failProgram(*platform_, file_, why, program_);
+    failProgram(*platform_, file_, why);
 }
 
 }  // namespace hoofbeat

@@ -3,12 +3,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/files/folder_lock.h"
 #include "host/journal/data_files.h"
 #include "host/journal/journal.h"
 #include "host/journal/journal_file.h"
 #include "host/journal/journalling_backend.h"
+#include "host/journal/kept_journals.h"
 #include "host/journal/replaying_backend.h"
 #include "host/journal/resuming_backend.h"
 
@@ -24,8 +26,14 @@ enum class JournalStart {
 
 // The player's answer when a new game would start over an unfinished one.
 enum class StartAnswer { Resume, NewGame, Quit };
-// Asks it outside the game's own screens; given the journal's file name.
-using StartQuestion = std::function<StartAnswer(const std::string& journal)>;
+// The games that did not end, the one Resume takes up first, and what the
+// question says of them (unfinishedGamesText).
+struct UnfinishedGames {
+    std::vector<std::string> journals;
+    std::string text;
+};
+// Asks it outside the game's own screens.
+using StartQuestion = std::function<StartAnswer(const UnfinishedGames& unfinished)>;
 // HOOFBEAT_START=resume or =new answers it beforehand, for scripts and tests.
 inline constexpr const char* startAnswerVariable = "HOOFBEAT_START";
 
@@ -85,6 +93,7 @@ private:
     std::optional<ReplayingBackend> replaying_;
     std::optional<JournallingBackend> journalling_;
     Platform* platform_ = nullptr;
+    bool resumingKept_ = false;  // a game kept beside the journal, chosen at the question
 };
 
 }  // namespace hoofbeat

@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "host/journal/data_files.h"
+#include "host/journal/kept_journals.h"
 #include "machine/backend.h"
 #include "machine/utf8_paths.h"
 
@@ -20,6 +21,9 @@ namespace hoofbeat {
 namespace {
 
 constexpr std::string_view magic = "HOOFBEAT JOURNAL ";
+// Room for "stop" and the most keys a size_t counts, with the longer reason.
+constexpr std::size_t stopLineWidth = 40;
+constexpr int firstVersionWithStop = 3;
 constexpr std::string_view base64Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 std::string base64(std::string_view bytes) {
@@ -135,6 +139,19 @@ bool readFileLine(std::string_view line, std::string_view name, std::optional<st
     return size && check && bytes && bytes->size() == *size && bytesCheck(*bytes) == *check;
 }
 
+// The header's stop line: false when it is none.
+bool readStopLine(std::string_view line, std::optional<JournalStop>& stop) {
+    if (line.size() != stopLineWidth) return false;
+    line.remove_suffix(line.size() - (line.find_last_not_of(' ') + 1));
+    const std::vector<std::string_view> w = words(line);
+    if (w.size() == 2 && w[0] == "stop" && w[1] == "-") return true;
+    if (w.size() != 3 || w[0] != "stop" || (w[2] != "full" && w[2] != "failed")) return false;
+    const auto keys = number<std::size_t>(w[1]);
+    if (!keys) return false;
+    stop = JournalStop{*keys, w[2] == "full"};
+    return true;
+}
+
 // One line after the header; false when it is none this version writes.
 bool readEvent(std::string_view line, Journal& journal) {
     const std::vector<std::string_view> w = words(line);
@@ -185,7 +202,14 @@ bool readEvent(std::string_view line, Journal& journal) {
 
 std::string journalHeader(const DataFiles& startFiles, std::string_view date) {
     return std::string(magic) + std::to_string(journalVersion) + "\n" + fileLine("horses.dat", startFiles.horses) +
-           fileLine("players.dat", startFiles.players) + dateLine(date);
+           fileLine("players.dat", startFiles.players) + dateLine(date) + stopLine(std::nullopt);
+}
+
+std::string stopLine(const std::optional<JournalStop>& stop) {
+    std::string line = "stop";
+    line += stop ? " " + std::to_string(stop->keys) + (stop->diskFull ? " full" : " failed") : " -";
+    line.resize(stopLineWidth, ' ');
+    return line + "\n";
 }
 
 std::string timeLine(double timeOfDay) {
@@ -243,7 +267,8 @@ JournalReading readJournal(std::string_view text) {
                           std::to_string(journalVersion);
         return reading;
     }
-    if (lines.size() < 4) {
+    const std::size_t headerLines = *version >= firstVersionWithStop ? 5 : 4;
+    if (lines.size() < headerLines) {
         reading.problem = "it ends before its start is complete";
         return reading;
     }
@@ -256,6 +281,14 @@ JournalReading readJournal(std::string_view text) {
     }
     for (std::size_t i = 3; i < lines.size(); ++i) {
         const bool dateAtStart = i == 3;
+        const bool stopAtStart = i == 4 && headerLines == 5;
+        if (stopAtStart) {
+            if (!readStopLine(lines[i], journal.stopped)) {
+                reading.problem = "line 5 is not a journal line";
+                return reading;
+            }
+            continue;
+        }
         if (journal.complete || !readEvent(lines[i], journal) || (dateAtStart && journal.dates.empty())) {
             reading.problem = "line " + std::to_string(i + 1) + " is not a journal line";
             return reading;
@@ -281,7 +314,7 @@ std::optional<std::string> journalLeftNotice(const std::string& path, const std:
     std::error_code error;
     if (!std::filesystem::exists(utf8Path(path), error)) return std::nullopt;
     const JournalReading reading = readJournalFile(path);
-    const std::string setAside = "it is set aside as " + path + ".1 when this game takes its first key";
+    const std::string setAside = "it is set aside as " + nextKeptName(path) + " when this game takes its first key";
     if (!reading.journal) return program + ": " + path + " cannot be resumed (" + reading.problem + "); " + setAside;
     if (reading.journal->complete) return std::nullopt;
     return program + ": the last game did not end: " + program + " --resume takes it up again from " + path + "; " +
@@ -302,9 +335,15 @@ std::optional<std::string> laterChange(const Journal& journal, const DataFiles& 
     for (const auto& [name, start, now] :
          {std::tuple{"horses.dat", &journal.startFiles.horses, &folderFiles.horses},
           std::tuple{"players.dat", &journal.startFiles.players, &folderFiles.players}}) {
-        if (changed(name, *start, *now))
-            return std::string(name) + " has changed since that game stopped; resuming it would undo the later " +
-                   "game's results";
+        if (!changed(name, *start, *now)) continue;
+        // No later game: that one went on after its journal stopped, and wrote what the journal never saw.
+        if (journal.stopped)
+            return "its journal stopped at key " + std::to_string(journal.stopped->keys) +
+                   (journal.stopped->diskFull ? " because the disk was full" : " because it could not be written") +
+                   ", and the game went on without it; " + name + " holds what it did after, which resuming " +
+                   "would undo";
+        return std::string(name) + " has changed since that game stopped; resuming it would undo the later " +
+               "game's results";
     }
     return std::nullopt;
 }

@@ -5,10 +5,11 @@
 //
 // The file is text, one line an entry, each ended by a line feed:
 //
-//   HOOFBEAT JOURNAL 2                     the format and its version
+//   HOOFBEAT JOURNAL 3                     the format and its version
 //   horses.dat 6400 1f0c33a2 <base64>      each start file: size, check, bytes
 //   players.dat missing                    ... or that it was missing
 //   date 12-24-2026                        the date at the start
+//   stop -                                 the journal goes on (blanks to a fixed width)
 //   time 45000.25                          the game's reading of the clock
 //   display c                              the graphics display answered
 //   key 12.345 6e 9f3a01bc                 a key: platform time, byte, screen check
@@ -17,15 +18,19 @@
 //   written horses.dat 5d1e07c4            a data file is about to become bytes of this check
 //   end                                    the game ended normally
 //
-// The first four lines are the header; the others come in the order they
+// The first five lines are the header; the others come in the order they
 // happened. The check of a key is screenCheck of the screen the game waited
 // on, so that a journal played on other start files is caught at its first
 // key that no longer fits. The check of a file is the same hash of its bytes.
 //
 // A written line comes just before the game writes the file, so the file on
 // the disk is always the start file or one the journal names: a resume can
-// tell a file that a later game changed. Version 1, without written lines,
-// is still read and resumed.
+// tell a file that a later game changed. The stop line keeps its width so
+// that a journal that can no longer grow (a full disk) can still be marked
+// where it stands: "stop 37 full" says that it stopped after 37 keys because
+// the disk was full, "stop 37 failed" that writing failed otherwise, and the
+// game went on without it. Versions 1 (without written lines) and 2
+// (without the stop line) are still read and resumed.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -38,7 +43,7 @@ namespace hoofbeat {
 
 struct ScreenView;
 
-inline constexpr int journalVersion = 2;
+inline constexpr int journalVersion = 3;
 inline constexpr int oldestJournalVersion = 1;
 inline constexpr std::string_view journalFileName = "journal.hbj";
 
@@ -70,6 +75,14 @@ struct JournalWrite {
     bool operator==(const JournalWrite&) const = default;
 };
 
+// Where a journal stopped while its game went on: after this many keys,
+// because the disk was full or writing failed otherwise.
+struct JournalStop {
+    std::size_t keys = 0;
+    bool diskFull = false;
+    bool operator==(const JournalStop&) const = default;
+};
+
 struct Journal {
     int version = journalVersion;
     DataFiles startFiles;
@@ -80,6 +93,7 @@ struct Journal {
     std::set<int> failedPrinterOps;  // lines and form feeds, counted from 1
     std::vector<JournalWrite> written;
     bool complete = false;  // the game ended normally
+    std::optional<JournalStop> stopped;
     bool operator==(const Journal&) const = default;
 };
 
@@ -92,6 +106,8 @@ std::string keyLine(const JournalKey& key);
 std::string printerFailedLine(int operation);
 std::string writtenLine(const JournalWrite& write);
 std::string endLine();
+// The header's stop line, of the same width whatever it says: nothing, the journal goes on.
+std::string stopLine(const std::optional<JournalStop>& stop);
 
 struct JournalReading {
     std::optional<Journal> journal;  // nothing: the text is no journal this game can play

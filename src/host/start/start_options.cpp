@@ -58,8 +58,16 @@ std::optional<double> timeOfDayOption(std::string_view text) {
 }
 
 bool isDateOption(std::string_view text) {
-    return text.size() == 10 && text[2] == '-' && text[5] == '-' && twoDigitsWithin(text.substr(0, 2), 1, 12) &&
-           twoDigitsWithin(text.substr(3, 2), 1, 31) && allDigits(text.substr(6));
+    if (text.size() != 10 || text[2] != '-' || text[5] != '-' || !twoDigitsWithin(text.substr(0, 2), 1, 12) ||
+        !allDigits(text.substr(6)))
+        return false;
+    // A day the calendar has: February's 29th only in a leap year.
+    const int month = (text[0] - '0') * 10 + (text[1] - '0');
+    const int year = std::stoi(std::string(text.substr(6)));
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int days = monthDays[month - 1] + (month == 2 && leap ? 1 : 0);
+    return twoDigitsWithin(text.substr(3, 2), 1, days);
 }
 
 void StartOptions::addHelpAndVersion(std::string summary, std::string version) {
@@ -115,14 +123,17 @@ std::optional<std::string> StartOptions::takeJournal(JournalStart start, const s
 }
 
 std::optional<OptionsEnd> StartOptions::read(const std::vector<std::string>& arguments) {
+    // --help and --version answer once every option is known to be one: an
+    // unknown option anywhere is refused all the same.
+    std::optional<OptionsEnd> answer;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
         const auto option =
             std::find_if(options_.begin(), options_.end(), [&](const ProgramOption& o) { return o.name == name; });
         if (option == options_.end()) return refusal("unknown option " + name);
-        if (name == "--help" && !option->take) return OptionsEnd{0, help(), ""};
-        if (name == "--version" && !option->take)
-            return OptionsEnd{0, program_ + " " + version_ + "\n" + std::string(licenceNotice), ""};
+        if (name == "--help" && !option->take && !answer) answer = OptionsEnd{0, help(), ""};
+        if (name == "--version" && !option->take && !answer)
+            answer = OptionsEnd{0, program_ + " " + version_ + "\n" + std::string(licenceNotice), ""};
         std::optional<std::string> value;
         if (option->value == OptionValue::Always) {
             if (i + 1 == arguments.size()) return refusal("missing value for " + name);
@@ -131,8 +142,10 @@ std::optional<OptionsEnd> StartOptions::read(const std::vector<std::string>& arg
                    !arguments[i + 1].starts_with("--")) {
             value = arguments[++i];
         }
+        if (answer) continue;
         if (const std::optional<std::string> why = option->take(value)) return refusal(*why);
     }
+    if (answer) return answer;
     if (start_.journal != JournalStart::NewGame && (start_.timeOfDay || start_.date)) {
         return refusal(std::string("--time and --date come from the journal with ") +
                        (start_.journal == JournalStart::Resume ? "--resume" : "--replay"));
