@@ -8,7 +8,8 @@ hoofbeat_choose_twins(portable_test_sources)
 foreach(posix_only IN ITEMS sim_process between_games_test card_form_test card_horses_file_test champions_file_test crash_safety_test
                             data_files_test journal_fuzz_test journal_resume_test robustness_test startup_test
                             program_options_test transcript_game_test whole_game_test
-                            host/printer_file_test host/printouts_test host/party_room_test)
+                            host/printer_file_test host/printouts_test host/party_room_test
+                            host/journal_stop_test)
     list(REMOVE_ITEM portable_test_sources ${CMAKE_CURRENT_SOURCE_DIR}/${posix_only}.cpp)
 endforeach()
 add_executable(hoofbeat_portable_tests ${portable_test_sources})
