@@ -199,7 +199,7 @@ TEST(JournalFile, LinesWaitForTheBeginningThenAreInTheFileAtOnce) {
     test::ScratchDir dir;
     const auto path = dir.path / "journal.hbj";
     std::ofstream(path, std::ios::binary) << "the last game\n";
-    std::ofstream(dir.path / "journal.hbj.1") << "an older game\n";
+    std::ofstream(dir.path / "journal.hbj.1", std::ios::binary) << "an older game\n";
     {
         JournalFile file(path, false, "hoofbeat");
         file.add("first\n");
@@ -226,10 +226,12 @@ TEST(JournalFile, LinesWaitForTheBeginningThenAreInTheFileAtOnce) {
 // kill left half set aside is put where the next start finds it.
 TEST(KeptJournals, NoUnfinishedGameIsLostAndAKilledSettingAsideIsFinished) {
     test::ScratchDir dir;
-    const std::string path = (dir.path / "journal.hbj").string();
+    const std::string path = utf8Name(dir.path / "journal.hbj");
     const std::string unfinished = journalHeader({}, "01-01-2000") + keyLine({1, 'n', 0});
     const std::string ended = unfinished + endLine();
-    const auto put = [](const std::string& name, const std::string& text) { std::ofstream(name) << text; };
+    const auto put = [](const std::string& name, const std::string& text) {
+        std::ofstream(utf8Path(name), std::ios::binary) << text;
+    };
     EXPECT_EQ(nextKeptName(path), path + ".1");
     EXPECT_TRUE(unfinishedJournals(path).empty());
 
@@ -243,29 +245,29 @@ TEST(KeptJournals, NoUnfinishedGameIsLostAndAKilledSettingAsideIsFinished) {
     std::string problem;
     ASSERT_TRUE(setJournalAside(path, problem)) << problem;
     EXPECT_EQ(unfinishedJournals(path), (std::vector<std::string>{path + ".8", path + ".1"}));
-    EXPECT_TRUE(std::filesystem::exists(path + ".7"));  // an unfinished one set aside leaves the ended ones
+    EXPECT_TRUE(std::filesystem::exists(utf8Path(path + ".7")));  // an unfinished one set aside leaves the ended ones
 
     // A game that ended is set aside as the last one kept that ended.
     put(path, ended);
     ASSERT_TRUE(setJournalAside(path, problem)) << problem;
-    EXPECT_FALSE(std::filesystem::exists(path + ".7"));
-    EXPECT_EQ(fileText(path + ".9"), ended);
+    EXPECT_FALSE(std::filesystem::exists(utf8Path(path + ".7")));
+    EXPECT_EQ(fileText(utf8Path(path + ".9")), ended);
     EXPECT_EQ(unfinishedJournals(path), (std::vector<std::string>{path + ".8", path + ".1"}));
 
     // Killed between the two renames: the new journal takes the name.
     put(path + ".new", unfinished);
     finishSettingAside(path);
-    EXPECT_EQ(fileText(path), unfinished);
-    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+    EXPECT_EQ(fileText(utf8Path(path)), unfinished);
+    EXPECT_FALSE(std::filesystem::exists(utf8Path(path + ".new")));
     // Killed before the first: the new one is kept beside the old.
     put(path + ".new", unfinished + keyLine({3, 'c', 0}));
     finishSettingAside(path);
-    EXPECT_EQ(fileText(path), unfinished);
-    EXPECT_EQ(fileText(path + ".10"), unfinished + keyLine({3, 'c', 0}));
+    EXPECT_EQ(fileText(utf8Path(path)), unfinished);
+    EXPECT_EQ(fileText(utf8Path(path + ".10")), unfinished + keyLine({3, 'c', 0}));
     // A new journal cut before its start was whole holds no game: it is left for the next one to replace.
     put(path + ".new", "HOOFBEAT JOURNAL 3\n");
     finishSettingAside(path);
-    EXPECT_TRUE(std::filesystem::exists(path + ".new"));
+    EXPECT_TRUE(std::filesystem::exists(utf8Path(path + ".new")));
     EXPECT_EQ(unfinishedJournals(path), (std::vector<std::string>{path, path + ".10", path + ".8", path + ".1"}));
 }
 

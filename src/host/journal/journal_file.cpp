@@ -69,7 +69,7 @@ void JournalFile::begin(bool setAsideOld) {
     kept_.clear();
     std::error_code error;
     std::string problem;
-    if (setAsideOld && std::filesystem::exists(path_, error) && !setJournalAside(path_.string(), problem))
+    if (setAsideOld && std::filesystem::exists(path_, error) && !setJournalAside(utf8Name(path_), problem))
         return fail(problem, false);
     std::filesystem::rename(fresh, path_, error);
     if (error) return fail(error.message(), false);
@@ -95,7 +95,7 @@ void JournalFile::markStopped(bool diskFull) {
     // bytes, so neither needs room the disk no longer has.
     std::error_code ignored;
     std::filesystem::resize_file(path_, bytesWritten_, ignored);
-    const OpenedFile again = openRegularFile(path_.string(), true);
+    const OpenedFile again = openRegularFile(utf8Name(path_), true);
     if (!again.file.isOpen()) return;
     const std::string line = stopLine(JournalStop{keysWritten_, diskFull});
     if (writeAt(again.file.fd(), {reinterpret_cast<const unsigned char*>(line.data()), line.size()}, stopLineAt_) &&

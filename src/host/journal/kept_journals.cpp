@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "host/journal/journal.h"
+#include "machine/utf8_paths.h"
 
 namespace hoofbeat {
 
@@ -14,13 +15,13 @@ namespace fs = std::filesystem;
 
 // The numbers of the journals kept beside path, highest first.
 std::vector<unsigned long> keptNumbers(const std::string& path) {
-    const fs::path named(path);
-    const std::string prefix = named.filename().string() + ".";
+    const fs::path named = utf8Path(path);
+    const std::string prefix = utf8Name(named.filename()) + ".";
     const fs::path folder = named.has_parent_path() ? named.parent_path() : fs::path(".");
     std::vector<unsigned long> numbers;
     std::error_code error;
     for (fs::directory_iterator at(folder, error), end; !error && at != end; at.increment(error)) {
-        const std::string name = at->path().filename().string();
+        const std::string name = utf8Name(at->path().filename());
         if (!name.starts_with(prefix) || name.size() == prefix.size() || name.size() > prefix.size() + 9) continue;
         const std::string digits = name.substr(prefix.size());
         if (digits[0] == '0' || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -49,7 +50,7 @@ bool setJournalAside(const std::string& path, std::string& problem) {
     const bool itEnded = ended(path);
     const std::vector<unsigned long> before = keptNumbers(path);
     std::error_code error;
-    fs::rename(path, nextKeptName(path), error);
+    fs::rename(utf8Path(path), utf8Path(nextKeptName(path)), error);
     if (error) {
         problem = error.message();
         return false;
@@ -57,7 +58,7 @@ bool setJournalAside(const std::string& path, std::string& problem) {
     // Only after the rename: a kill in between leaves one ended game more, never one less.
     if (itEnded) {
         for (unsigned long number : before)
-            if (ended(keptName(path, number))) fs::remove(keptName(path, number), error);
+            if (ended(keptName(path, number))) fs::remove(utf8Path(keptName(path, number)), error);
     }
     return true;
 }
@@ -65,8 +66,8 @@ bool setJournalAside(const std::string& path, std::string& problem) {
 void finishSettingAside(const std::string& path) {
     const std::string fresh = path + ".new";
     std::error_code error;
-    if (!fs::is_regular_file(fresh, error) || !readJournalFile(fresh).journal) return;
-    fs::rename(fresh, fs::exists(path, error) ? nextKeptName(path) : path, error);
+    if (!fs::is_regular_file(utf8Path(fresh), error) || !readJournalFile(fresh).journal) return;
+    fs::rename(utf8Path(fresh), utf8Path(fs::exists(utf8Path(path), error) ? nextKeptName(path) : path), error);
 }
 
 std::vector<std::string> unfinishedJournals(const std::string& path) {
