@@ -26,6 +26,10 @@ struct RaceTrack {
     double finishPosition;         // a figure standing here has reached the line
     double length;                 // a horse figure's width on the track
     int stepsBeforeStretch;        // course steps before the stretch begins
+    // A course step's length on the colour display, before and in the
+    // stretch: the race is called at this pace on every display, so that the
+    // same positions give the same call.
+    double stepSeconds, stretchStepSeconds;
 };
 
 // Follows what the machine shows, plays and prints, beside the trace: a

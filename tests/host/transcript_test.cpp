@@ -205,7 +205,7 @@ TEST(Transcript, TheWinnersCircleIsReadListByList) {
 TEST(Transcript, TheRaceIsCalledFromTheTrackTheCourseAndTheFinish) {
     Reader reader("");
     Platform& p = reader.p();
-    beginRace(p, {675, "sloppy", {{"1/8", 100}}, 400, 40, 10});
+    beginRace(p, {675, "sloppy", {{"1/8", 100}}, 400, 40, 10, 0.8, 0.9});
     const std::vector<std::array<double, 3>> lanes(8, {0, 10, 20});
     announceCourseStep(p, 1, lanes, false);
     announceFinish(p, {2, 4, 1}, "    PHOTO FINISH ----  1st, and 2nd place ---- JUDGES REVIEWING RACE");

@@ -294,8 +294,8 @@ void Transcript::raceBegun(const RaceTrack& track) {
     flushIfLive();
 }
 
-void Transcript::courseStep(double time, std::span<const std::array<double, 3>> lanes, bool inStretch) {
-    for (const std::string& line : callCourseStep(call_, time, lanes, inStretch)) writeLine(line);
+void Transcript::courseStep(double /*time*/, std::span<const std::array<double, 3>> lanes, bool inStretch) {
+    for (const std::string& line : callCourseStep(call_, lanes, inStretch)) writeLine(line);
     flushIfLive();
 }
 
