@@ -202,6 +202,49 @@ TEST(Transcript, TheWinnersCircleIsReadListByList) {
         "                     HIT ANY KEY TO CONTINUE !\n");
 }
 
+// The results board and the track's totals: each amount with its column,
+// the rows under the table as they are.
+TEST(Transcript, ATablesAmountsAreReadWithTheirColumns) {
+    const struct {
+        std::vector<std::string> rows;
+        std::string told;
+    } cases[] = {
+        {{"            --------- RESULTS FOR RACE NUMBER  1  --------", "",
+          "PLACE     HORSE                   WIN              PLACE              SHOW",
+          "*****     *****                   ***              *****              ****", "",
+          "1st ---   #  2                  $2.70              $2.55             $2.40", "",
+          "2nd ---   #  5                                     $2.55             $2.40", "",
+          "3rd ---   #  1                                                      $30.46", "",
+          "          PLAYER 1  -------- EARNINGS FOR RACE NUMBER  1", "",
+          "THIS RACE BET ----       $30.00                  TOTAL BET ----       $30.00"},
+         "RESULTS FOR RACE NUMBER  1\n"
+         "PLACE     HORSE                   WIN              PLACE              SHOW\n"
+         "1st, number 2: win 2 dollars 70, place 2 dollars 55, show 2 dollars 40\n"
+         "2nd, number 5: place 2 dollars 55, show 2 dollars 40\n"
+         "3rd, number 1: show 30 dollars 46\n"
+         "          PLAYER 1  EARNINGS FOR RACE NUMBER  1\n"
+         "THIS RACE BET  30 dollars                  TOTAL BET  30 dollars\n"},
+        {{"              THIS RACING CARD                             ALL TIME",
+          "              ****************                             ********",
+          "track took in  ---      $120.00              track took in  ---      $360.00",
+          "track paid out ---       $31.45              track paid out ---      $110.01",
+          "TRACK MADE     +++       $88.55              TRACK MADE     +++      $249.99",
+          "                        THANK YOU FOR PLAYING !"},
+         "              THIS RACING CARD                             ALL TIME\n"
+         "track took in: this racing card 120 dollars, all time 360 dollars\n"
+         "track paid out: this racing card 31 dollars 45, all time 110 dollars 1 cent\n"
+         "TRACK MADE: this racing card 88 dollars 55, all time 249 dollars 99\n"
+         "                        THANK YOU FOR PLAYING !\n"},
+    };
+    for (const auto& c : cases) {
+        Reader reader("");
+        Platform& p = reader.p();
+        for (std::size_t row = 0; row < c.rows.size(); ++row) printAt(p, static_cast<int>(row) + 1, 1, c.rows[row]);
+        reader.transcript.ended(screenView(p));
+        EXPECT_EQ(reader.out.str(), c.told);
+    }
+}
+
 TEST(Transcript, TheRaceIsCalledFromTheTrackTheCourseAndTheFinish) {
     Reader reader("");
     Platform& p = reader.p();

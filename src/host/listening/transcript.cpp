@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/listening/spoken_text.h"
+#include "host/listening/table_reading.h"
 #include "host/listening/winners_circle_reading.h"
 
 namespace hoofbeat {
@@ -168,7 +169,7 @@ void Transcript::tellChangedRows(const TextScreen& text, int skippedRow, bool at
             (circle && row >= circleFirstRow && row <= circleLastRow)) {
             continue;
         }
-        std::string line = rowText(text, row);
+        std::string line = tableRowWithColumns(text, row).value_or(rowText(text, row));
         if (const std::size_t aside = asideStart(line); aside != std::string::npos) {
             asides.push_back(line.substr(aside));
             line.resize(aside);
