@@ -74,11 +74,11 @@ TEST(TranscriptGame, EveryQuestionWaitedOnIsReadInOrderWithTheTypedAnswers) {
         {"dollar amount: 2", ""},
         {"horse number: 3", ""},
         {"type of bet w for win, p for place, s for show: w", ""},
-        {"dollar amount:", ""},
+        {"dollar?", ""},  // asked again in the same form
         {"dollar amount: 4", ""},
         {"horse number: 5", ""},
         {"type of bet w for win, p for place, s for show: p", ""},
-        {"dollar amount:", ""},
+        {"dollar?", ""},
         {"                   HIT ANY KEY TO BEGIN RACE !", ""},
         {"                   HIT ANY KEY TO CONTINUE .", ""},
         {"                   HIT ANY KEY TO CONTINUE .", ""},

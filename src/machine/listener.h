@@ -51,7 +51,7 @@ public:
     // A printout of this name begins; then its lines and page ends, each
     // false when the printer failed; then it ends, done or given up.
     virtual void printoutBegun(std::string_view name) = 0;
-    virtual void printed(bool ok) = 0;
+    virtual void printed(std::string_view text, bool ok) = 0;
     virtual void pageEjected(bool ok) = 0;
     virtual void printoutEnded() = 0;
     virtual void raceBegun(const RaceTrack& track) = 0;
