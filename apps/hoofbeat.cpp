@@ -7,6 +7,7 @@
 #include <string>
 
 #include "backends/sdl/sdl_backend.h"
+#include "backends/sdl/spoken_transcript.h"
 #include "backends/sdl/start_dialog.h"
 #include "game/core/game.h"
 #include "game/graphics/graphics.h"
@@ -35,8 +36,16 @@ int main(int argc, char** argv) {
     StartOptions options("hoofbeat");
     options.addHelpAndVersion("HOOFBEAT, a horse-race betting game for one to ten players, in a window.",
                               HOOFBEAT_VERSION);
+    bool speak = false;
+    options.addSwitch("--speak",
+                      "say the game through the desktop's speech service (also HOOFBEAT_SPEAK=1); F2 says the last "
+                      "line again, F3 the question",
+                      speak);
     options.addJournals("Escape stops it");
     options.readOrEnd(argc, argv);
+    // The player who always listens sets it once in the desktop's environment.
+    const char* speakSetting = std::getenv("HOOFBEAT_SPEAK");
+    speak = speak || (speakSetting != nullptr && std::string(speakSetting) == "1");
     const GameStart& start = options.start();
     const std::string folderTrouble = changeToGameFolder();
     if (!folderTrouble.empty()) std::cerr << "hoofbeat: " << folderTrouble << '\n';
@@ -52,6 +61,12 @@ int main(int argc, char** argv) {
     if (start.journal == JournalStart::Replay) window->endOnEscape();
     Platform platform = makePlatform(journal.machineOver(*window));
     journal.attach(platform);
+    std::unique_ptr<SpokenTranscript> voice;
+    if (speak) {
+        voice = std::make_unique<SpokenTranscript>();
+        platform.listener = &voice->listener();
+        window->speakThrough(*voice);
+    }
     auto game = std::make_unique<Game>(platform);
     runGame(*game);
     journal.complete();

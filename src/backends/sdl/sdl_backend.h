@@ -15,6 +15,8 @@ namespace hoofbeat {
 
 class SdlAudio;
 class SdlWindow;
+class SpokenTranscript;
+struct EventOutcome;
 
 class SdlBackend final : public Backend {
 public:
@@ -41,6 +43,10 @@ public:
     // From now on Escape ends the program as closing the window does: the
     // stop key of a replay, where no key of the game is read.
     void endOnEscape() { endOnEscape_ = true; }
+    // The game spoken: each key typed cuts its speech short, F2 and F3 say
+    // again, and a failing speech service is noted once in the title and on
+    // standard error.
+    void speakThrough(SpokenTranscript& voice) { voice_ = &voice; }
 
     // Seconds of sound rendered ahead of the speaker; 0 when nothing sounds.
     double audioBufferSeconds() const;
@@ -49,6 +55,7 @@ private:
     SdlBackend(std::unique_ptr<SdlWindow> window, std::unique_ptr<SdlAudio> audio);
     // Takes the events that came, waiting for the first up to timeoutMs.
     void handleEvents(int timeoutMs);
+    void hearEvent(const EventOutcome& outcome);
     // Puts the screen last shown on the window, if it is not there yet.
     void presentShown(bool again = false);
     int msUntilBlink() const;
@@ -60,6 +67,7 @@ private:
     bool pictureNew_ = false;  // shown since it was last put on the window
     bool cursorLit_ = false;
     bool endOnEscape_ = false;
+    SpokenTranscript* voice_ = nullptr;
 };
 
 // A failure before the game's machine exists: on standard error and in a

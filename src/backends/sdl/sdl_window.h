@@ -37,6 +37,8 @@ public:
     void toggleFullscreen();
     // The window's icon: size x size pixels, 1 lit.
     void setIcon(const std::vector<std::uint8_t>& lit, int size);
+    // "HOOFBEAT - " and the note after the name.
+    void noteInTitle(std::string_view note);
     // A message box over the window (out of full screen, so that it is seen).
     void showError(std::string_view message);
 
