@@ -17,6 +17,9 @@ package_packages=("${play_packages[@]}" build-essential dpkg-dev debhelper faker
 # and closes the window.
 test_packages=("${package_packages[@]}" googletest libgtest-dev libbenchmark-dev
     lintian appstream desktop-file-utils man-db librsvg2-bin xvfb x11-utils xdotool imagemagick espeak-ng)
+# The window's speech test starts a speech-dispatcher of its own, which the
+# game reaches through libspeechd.
+test_packages+=(speech-dispatcher libspeechd-dev)
 # bench/window-costs.sh: the window under a virtual display and a sound server's null sink.
 window_bench_packages=(gcc python3 xvfb x11-utils xdotool pulseaudio pulseaudio-utils)
 # Building the web page with Emscripten, and Chromium with node and npm to

@@ -71,6 +71,7 @@ std::optional<std::string> problemOf(SpokenTranscript& voice, std::chrono::milli
 struct Listening {
     explicit Listening(const std::string& keys) : game(keys), voice(fakeOpener(heard)) {
         game.platform.listener = &voice.listener();
+        voice.hearFromNow();
     }
     Heard heard;
     test::VirtualGame game;
@@ -112,6 +113,25 @@ TEST(SpokenTranscript, AKeyCutsShortButNotItsEchoAndTheRepeatKeysSayAgain) {
     // The first row was under way, the second waited and was dropped.
     EXPECT_EQ(calls, (std::vector<std::string>{"dollar amount       horse number", "(stop)", "dollar amount:", "7",
                                                "(stop)", "dollar amount: 7", "(stop)", "dollar amount: 7"}));
+}
+
+// What the journal of a resumed game replays is kept unsaid; the game
+// opens by saying its last line.
+TEST(SpokenTranscript, NothingIsSaidBeforeTheGameIsFirstShownThenItsLastLine) {
+    Heard heard;
+    test::VirtualGame game("3\r");
+    SpokenTranscript voice(fakeOpener(heard));
+    game.platform.listener = &voice.listener();
+    printAt(game.platform, 1, 1, "RACE NUMBER 1");
+    locate(game.platform, 3, 1);
+    lineEntry(game.platform, "HOW MANY PLAYERS ARE THERE ? ");
+    printAt(game.platform, 5, 1, "HIT ANY KEY");
+    voice.listener().paused(screenView(game.platform));
+    voice.hearFromNow();
+    voice.hearFromNow();
+    EXPECT_EQ(heard.atLeast(1), (std::vector<std::string>{"HIT ANY KEY"}));
+    voice.repeatQuestion();
+    EXPECT_EQ(heard.atLeast(3), (std::vector<std::string>{"HIT ANY KEY", "(stop)", "HOW MANY PLAYERS ARE THERE ? 3"}));
 }
 
 TEST(SpokenTranscript, AMissingFailingOrStalledServiceIsToldOnceAndTheGameGoesOn) {

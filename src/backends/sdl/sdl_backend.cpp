@@ -127,6 +127,7 @@ std::optional<unsigned char> SdlBackend::takeKey() {
 }
 
 void SdlBackend::show(const ScreenView& screen) {
+    if (voice_ != nullptr) voice_->hearFromNow();
     picture_ = pictureOf(screen);
     pictureNew_ = true;
 }

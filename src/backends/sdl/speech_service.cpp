@@ -4,6 +4,7 @@
 #include "backends/sdl/speech_service.h"
 
 #include <dlfcn.h>
+#include <signal.h>
 
 #include <cstdlib>
 
@@ -13,7 +14,9 @@ namespace {
 
 struct SPDConnection;
 constexpr int spdModeSingle = 0;  // SPD_MODE_SINGLE: one thread talks to it, the speech queue's
-constexpr int spdText = 3;        // SPD_TEXT: each message queued behind the last
+// SPD_MESSAGE: each message queued behind the last (SPD_TEXT would keep only
+// the newest of those waiting).
+constexpr int spdMessage = 2;
 constexpr const char* libraryName = "libspeechd.so.2";
 
 using OpenFunction = SPDConnection* (*)(const char* client, const char* connection, const char* user, int mode,
@@ -40,7 +43,7 @@ public:
     SpeechDispatcher(const SpeechDispatcher&) = delete;
     SpeechDispatcher& operator=(const SpeechDispatcher&) = delete;
 
-    bool say(const std::string& text) override { return library_.say(connection_, spdText, text.c_str()) >= 0; }
+    bool say(const std::string& text) override { return library_.say(connection_, spdMessage, text.c_str()) >= 0; }
     bool stop() override { return library_.cancel(connection_) == 0; }
 
 private:
@@ -57,6 +60,13 @@ bool find(void* handle, const char* name, Function& function) {
 }  // namespace
 
 std::unique_ptr<SpeechService> openSpeechService(std::string& error) {
+    // A service that has died makes its calls fail here rather than end the
+    // game with SIGPIPE: the signal is held back in this thread, which makes
+    // every call.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     Library library;
     library.handle = dlopen(libraryName, RTLD_NOW | RTLD_LOCAL);
     if (library.handle == nullptr) {

@@ -16,7 +16,8 @@ public:
     virtual bool stop() = 0;
 };
 
-// Nothing, and why, when there is no service to speak through.
+// Nothing, and why, when there is no service to speak through. Called in
+// the thread that makes every call of the service.
 std::unique_ptr<SpeechService> openSpeechService(std::string& error);
 
 }  // namespace hoofbeat

@@ -4,6 +4,12 @@
 
 namespace hoofbeat {
 
+void SpokenTranscript::hearFromNow() {
+    if (lines_.heard) return;
+    lines_.heard = true;
+    if (const std::string line = lines_.lastLine(); !line.empty()) queue_.say(line);
+}
+
 void SpokenTranscript::repeatLine() { sayAgain(lines_.lastLine()); }
 
 void SpokenTranscript::repeatQuestion() { sayAgain(transcript_.questionInFull()); }
@@ -31,7 +37,7 @@ std::streamsize SpokenTranscript::Lines::xsputn(const char* text, std::streamsiz
 int SpokenTranscript::Lines::sync() {
     std::string said;  // the new text of the line being written
     auto speak = [&] {
-        if (const std::string words = trimmed(said); !words.empty()) queue_.say(words);
+        if (const std::string words = trimmed(said); heard && !words.empty()) queue_.say(words);
         said.clear();
     };
     for (const char ch : pending_) {

@@ -18,6 +18,9 @@ public:
         : queue_(std::move(open)), lines_(queue_), transcript_(out_) {}
 
     PlatformListener& listener() { return transcript_; }
+    // Nothing is said before the window first shows the game: a resumed game
+    // plays its journal first, and opens by saying its last line.
+    void hearFromNow();
     void keyTyped() { queue_.cutShort(); }
     // The last line again, as the transcript has it now.
     void repeatLine();
@@ -31,6 +34,7 @@ private:
     public:
         explicit Lines(SpeechQueue& queue) : queue_(queue) {}
         std::string lastLine() const;
+        bool heard = false;  // said, or only kept
 
     protected:
         int_type overflow(int_type ch) override;
