@@ -16,7 +16,8 @@ emcmake cmake -S . -B build/web-bench -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
 cmake --build build/web-bench >/dev/null
 end=$(date +%s%N)
 echo "clean build (configure and build, $(nproc) cores): $(( (end - start) / 1000000 )) ms"
-for file in hoofbeat.wasm hoofbeat.js page.js index.html page.css sw.js icon-192.png icon-512.png; do
+# Every script of the site, the page's modules among them.
+for file in hoofbeat.wasm index.html page.css icon-192.png icon-512.png $(cd build/web-bench/site && ls -- *.js); do
     raw=$(stat -c %s "build/web-bench/site/$file")
     gz=$(gzip -9c "build/web-bench/site/$file" | wc -c)
     echo "$file: $raw bytes, gzip -9 $gz bytes"

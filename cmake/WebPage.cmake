@@ -36,8 +36,14 @@ target_link_options(hoofbeat PRIVATE
     -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=[FS,callMain,addRunDependency,removeRunDependency]")
 
-foreach(file index.html page.js page.css manifest.webmanifest)
+# The page's own files, copied into the site as they are: its script is ES
+# modules that the browser loads itself, with no bundler.
+set(page_files index.html page.css manifest.webmanifest opened_from_file.js page.js elements.js hooks.js screen.js
+    reader.js input.js sound.js storage.js offline.js)
+set(page_sources "")
+foreach(file ${page_files})
     configure_file("${PROJECT_SOURCE_DIR}/web/${file}" "${HOOFBEAT_SITE_DIR}/${file}" COPYONLY)
+    list(APPEND page_sources "${PROJECT_SOURCE_DIR}/web/${file}")
 endforeach()
 
 # The icons of the installed page, drawn from the game's own horse (run by node).
@@ -52,13 +58,13 @@ foreach(size 192 512)
     list(APPEND icons "${HOOFBEAT_SITE_DIR}/icon-${size}.png")
 endforeach()
 
-# The service worker that keeps the page offline, versioned by its files.
+# The service worker that keeps the page's files offline, versioned by them.
+set(kept_files ${page_files} hoofbeat.js hoofbeat.wasm icon-192.png icon-512.png)
+list(JOIN kept_files " " kept_files)
 add_custom_command(OUTPUT "${HOOFBEAT_SITE_DIR}/sw.js"
                    COMMAND ${CMAKE_COMMAND} "-DSITE=${HOOFBEAT_SITE_DIR}" "-DTEMPLATE=${PROJECT_SOURCE_DIR}/web/sw.js"
-                           -P "${PROJECT_SOURCE_DIR}/cmake/SiteVersion.cmake"
+                           "-DFILES=${kept_files}" -P "${PROJECT_SOURCE_DIR}/cmake/SiteVersion.cmake"
                    DEPENDS hoofbeat ${icons} "${PROJECT_SOURCE_DIR}/web/sw.js"
-                           "${PROJECT_SOURCE_DIR}/cmake/SiteVersion.cmake"
-                           "${PROJECT_SOURCE_DIR}/web/index.html" "${PROJECT_SOURCE_DIR}/web/page.js"
-                           "${PROJECT_SOURCE_DIR}/web/page.css" "${PROJECT_SOURCE_DIR}/web/manifest.webmanifest"
-                   COMMENT "Writing the page's service worker")
+                           "${PROJECT_SOURCE_DIR}/cmake/SiteVersion.cmake" ${page_sources}
+                   COMMENT "Writing the page's service worker" VERBATIM)
 add_custom_target(hoofbeat_site ALL DEPENDS "${HOOFBEAT_SITE_DIR}/sw.js")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once as released (warnings as
-# errors), once under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# Debian package installed and started, the Windows build under Wine, and the
+# errors), once under AddressSanitizer and UndefinedBehaviorSanitizer, once
+# with the Makefile generator from a clean folder, the Debian package installed and started, the Windows build under Wine, and the
 # web page in headless Chromium. Every run happens even when one before it
 # fails; the status says whether any did.
 set -euo pipefail
@@ -13,6 +13,12 @@ for preset in ci sanitize; do
         failed+=("$preset")
     fi
 done
+# A plain build as users and packagers run it: the Makefile generator at full
+# parallelism, where every rule must make its own output folders.
+rm -rf build/makefiles
+if ! { cmake -S . -B build/makefiles -G "Unix Makefiles" >/dev/null && cmake --build build/makefiles -j "$(nproc)" >/dev/null; }; then
+    failed+=(makefiles)
+fi
 # The Debian package: built by scripts/package.sh, checked, installed, started on a
 # virtual display to its first screen, and removed.
 if ! bash tests/package-test.sh; then

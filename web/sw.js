@@ -5,8 +5,7 @@
 // then drops the old version's files.
 const version = '@SITE_VERSION@';
 const cacheName = `hoofbeat-${version}`;
-const files = ['./', 'page.js', 'page.css', 'hoofbeat.js', 'hoofbeat.wasm', 'manifest.webmanifest',
-               'icon-192.png', 'icon-512.png'];
+const files = ['@SITE_FILES@'];  // the page's and the game's, as the build lists them
 
 self.addEventListener('install', (event) => {
     event.waitUntil(caches.open(cacheName).then(

@@ -1,0 +1,6 @@
+// The page's elements by their ids, and its status line under the screen.
+export const byId = (id) => document.getElementById(id);
+
+export function say(text) {
+    byId('message').textContent = text;
+}
