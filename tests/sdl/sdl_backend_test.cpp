@@ -466,8 +466,8 @@ TEST(SdlMachineEnd, OptionsAnswerOrAreRefused) {
     const Case cases[] = {
         {"--version", 0, "hoofbeat [0-9]+\\.[0-9]+\\.[0-9]+\n", ""},
         {"--help", 0,
-         "usage: hoofbeat \\[--help\\] \\[--version\\] \\[--resume \\[FILE\\] \\| --replay "
-         "FILE\\]\n(.|\n)*--version(.|\n)*--replay(.|\n)*",
+         "usage: hoofbeat \\[--help\\] \\[--version\\] \\[--speak\\] \\[--resume \\[FILE\\] \\| --replay "
+         "FILE\\]\n(.|\n)*--version(.|\n)*--speak .*F2 .*F3 (.|\n)*--replay(.|\n)*",
          ""},
         {"--keys", 2, "", "hoofbeat: unknown option --keys\nusage: hoofbeat (.|\n)*"},
         {"players", 2, "", "hoofbeat: unknown option players\nusage: hoofbeat (.|\n)*"},

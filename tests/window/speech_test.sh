@@ -118,9 +118,10 @@ typeKeys() {  # TEXT, with \n for Enter
     done
     [ -z "$text" ] || xdotool type --delay 150 "$text"
 }
-# The game takes keys however its speech fares.
+# The game takes keys however its speech fares (the title's music plays
+# for some seconds between the first questions and the next).
 expectKeysTaken() {  # COUNT
-    for _ in $(seq 100); do [ "$(keysTaken)" -ge "$1" ] && return; sleep 0.1; done
+    for _ in $(seq 600); do [ "$(keysTaken)" -ge "$1" ] && return; sleep 0.1; done
     fail "the game took $(keysTaken) keys, not $1"
 }
 waitForTitle() {  # TITLE
