@@ -11,7 +11,7 @@ import re
 import sys
 
 # A call that names one horse in front.
-LEADER = re.compile(r"^(?:At [^:,]+[:,] |Past [^,]+, |Nearing [^,]+, |Into the stretch, )?(\d) (?:leads|takes the lead|holds on)")
+LEADER = re.compile(r"^(?:At [^:,]+[:,] |Past [^,]+, |Nearing [^,]+, |Into the stretch, |In the stretch, )?(\d) (?:leads|takes the lead|holds on)")
 
 
 def races_of_trace(path):

@@ -81,10 +81,10 @@ TEST(RaceCall, EachCallIsReadOutBeforeTheNextTheLeaderBeforeTheStretchAndEachNew
         {8,
          {"2: At the eighth: 2 leads; 1, a half back; 3, a half back.",
           "4: At three eighths: 2 leads; 3, a half back; 1, a half back.", "5: Into the stretch, 1 leads.",
-          "6: 2 takes the lead!", "7: At the line, 1 and 2 together!"}},
+          "6: In the stretch, 2 takes the lead!", "7: At the line, 1 and 2 together!"}},
         {4,
          {"2: At the eighth: 2 leads; 1, a half back; 3, a half back.", "4: At three eighths, 2 leads.",
-          "5: Into the stretch, 1 leads.", "6: 2 takes the lead!", "7: At the line, 1 and 2 together!"}},
+          "5: Into the stretch, 1 leads.", "6: In the stretch, 2 takes the lead!", "7: At the line, 1 and 2 together!"}},
         // The stretch call waits a step for the last to be read out; the line does not wait.
         {1, {"3: Past the eighth, 2 leads.", "6: Into the stretch, 2 leads.", "7: At the line, 1 and 2 together!"}},
     };

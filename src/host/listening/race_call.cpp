@@ -80,7 +80,7 @@ std::string quietStepCall(RaceCall& call, double time, std::span<const std::arra
         const double lead = (front - lanes[static_cast<std::size_t>(call.calledLeader)][2]) / call.track.length;
         if (leader == call.calledLeader || gapWords(lead) == "level") return {};
         call.calledLeader = leader;
-        return std::to_string(leader + 1) + " takes the lead!";
+        return "In the stretch, " + std::to_string(leader + 1) + " takes the lead!";
     }
     // Before the stretch the first three are called only when read before it
     // comes; the leader alone may hold the stretch call back one step.
