@@ -48,8 +48,9 @@ public:
     virtual void echoed(std::string_view text) = 0;
     virtual void erased() = 0;
     virtual void beeped() = 0;
-    // A printout of this name begins; then its lines and page ends, each
-    // false when the printer failed; then it ends, done or given up.
+    // A printout of this name begins; then its lines, with their text, and
+    // page ends, each false when the printer failed; then it ends, done or
+    // given up.
     virtual void printoutBegun(std::string_view name) = 0;
     virtual void printed(std::string_view text, bool ok) = 0;
     virtual void pageEjected(bool ok) = 0;

@@ -11,7 +11,8 @@
 #   repeat-keys: F2 says the last line again, F3 the question in full;
 #   missing, stalls, dies: no service, one that stops answering, one killed
 #     mid-card: said once in the window's title and on standard error, and
-#     the game plays on.
+#     the game plays on; without --speak the speech library is not even
+#     loaded (missing).
 #   bash tests/window/speech_test.sh CASE PATH/TO/hoofbeat PATH/TO/hoofbeat-sim
 set -euo pipefail
 case_name=$1 game=$(realpath "$2") sim=$(realpath "$3")
@@ -77,8 +78,10 @@ unset WAYLAND_DISPLAY SDL_VIDEODRIVER HOOFBEAT_SPEAK
 folder=$work/game
 mkdir "$folder"
 cp "$game" "$folder/hoofbeat"
-startGame() {
-    "$folder/hoofbeat" --speak >"$work/out" 2>"$work/errors" &
+startGame() {  # [plain]: without --speak
+    local options=(--speak)
+    [ "${1:-}" != plain ] || options=()
+    "$folder/hoofbeat" "${options[@]}" >"$work/out" 2>"$work/errors" &
     game_pid=$!
     window=""
     for _ in $(seq 100); do
@@ -139,6 +142,7 @@ expectToldOnce() {  # PROBLEM
     [[ $said == "hoofbeat: no speech: $1"*"; the game goes on silently" && $said != *$'\n'* ]] ||
         fail "standard error: '$said', not the one line of '$1'"
 }
+speechLibraryLoaded() { grep -c libspeechd "/proc/$game_pid/maps" || true; }
 closeGame() {
     xdotool windowclose "$window"
     for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
@@ -211,6 +215,7 @@ repeat-keys)
         waitToHear "${step%|*}"
         typeKeys "${step#*|}"
     done
+    [ "$(speechLibraryLoaded)" -gt 0 ] || fail "with --speak the game did not load libspeechd"
     waitToHear "HIT ANY KEY TO CONTINUE !"
     typeKeys " "
     waitToHear "HIT ANY KEY TO CONTINUE !" 2
@@ -247,7 +252,11 @@ repeat-keys)
     closeGame
     ;;
 missing)
-    startGame
+    startGame plain
+    sleep 2
+    [ "$(speechLibraryLoaded)" = 0 ] || fail "without --speak the game loaded libspeechd"
+    closeGame
+    HOOFBEAT_START=new startGame
     expectToldOnce "speech-dispatcher does not answer"
     typeKeys nc
     expectKeysTaken 2
