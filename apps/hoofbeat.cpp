@@ -11,6 +11,7 @@
 
 #include "backends/sdl/parent_console.h"
 #include "backends/sdl/sdl_backend.h"
+#include "backends/sdl/spoken_transcript.h"
 #include "backends/sdl/start_dialog.h"
 #include "backends/sdl/window_party.h"
 #include "game/core/game.h"
@@ -55,11 +56,19 @@ int main(int argc, char** argv) {
     StartOptions options("hoofbeat");
     options.addHelpAndVersion("HOOFBEAT, a horse-race betting game for one to ten players, in a window.",
                               HOOFBEAT_VERSION);
+    bool speak = false;
+    options.addSwitch("--speak",
+                      "say the game through the desktop's speech service (also HOOFBEAT_SPEAK=1); F2 says the last "
+                      "line again, F3 the question",
+                      speak);
     options.addJournals("Escape stops it");
     std::string printQueue;
     options.add(printToOption(printQueue));
     WindowPartyHolder party = addWindowParty(options);
     options.readOrEnd(argc, argv);
+    // The player who always listens sets it once in the desktop's environment.
+    const char* speakSetting = std::getenv("HOOFBEAT_SPEAK");
+    speak = speak || (speakSetting != nullptr && std::string(speakSetting) == "1");
     const GameStart& start = options.start();
     const std::string folderTrouble = changeToGameFolder();
     if (!folderTrouble.empty()) std::cerr << "hoofbeat: " << folderTrouble << '\n';
@@ -82,6 +91,12 @@ int main(int argc, char** argv) {
     })));
     Platform platform = makePlatform(journal.machineOver(printing));
     journal.attach(platform);
+    std::unique_ptr<SpokenTranscript> voice;
+    if (speak) {
+        voice = std::make_unique<SpokenTranscript>();
+        platform.listener = &voice->listener();
+        window->speakThrough(*voice);
+    }
     platform.listener = windowPartyListener(*party, platform.listener);
     auto game = std::make_unique<Game>(platform);
     runGame(*game);

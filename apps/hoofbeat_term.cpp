@@ -2,12 +2,14 @@
 // hoofbeat-sim, with sound through an audio device when there is one. It
 // keeps its files in the folder that holds it, as the window does. With
 // --reader it writes the screen-reader transcript as plain lines instead of
-// drawing the screen.
+// drawing the screen, to standard output (a terminal or not) or to the
+// --transcript file.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -69,6 +71,12 @@ int main(int argc, char** argv) {
     options.addTimeAndDate();
     options.addSwitch("--no-sound", "silence, with the terminal's bell for the beep", noSound);
     options.addSwitch("--reader", "plain lines for a screen reader in place of the screen", setup.plainLines);
+    std::optional<std::string> transcriptFile;
+    options.add({"--transcript", hoofbeat::OptionValue::Always, "FILE", "write the screen-reader transcript to FILE",
+                 [&](const std::optional<std::string>& file) {
+                     transcriptFile = *file;
+                     return std::optional<std::string>();
+                 }});
     options.addJournals("Ctrl-C stops it");
     std::string printQueue;
     options.add(hoofbeat::printToOption(printQueue));
@@ -78,6 +86,12 @@ int main(int argc, char** argv) {
     const hoofbeat::GameStart& start = options.start();
     setup.timeOfDay = start.timeOfDay;
     setup.date = start.date;
+    // Opened before the game's folder is entered: a name is the player's, from where they are.
+    std::ofstream transcriptOut;
+    if (transcriptFile) {
+        transcriptOut.open(*transcriptFile, std::ios::binary | std::ios::trunc);
+        if (!transcriptOut) options.refuse("cannot write --transcript file: " + *transcriptFile);
+    }
 
     const std::string folderTrouble = hoofbeat::changeToGameFolder();
     if (!folderTrouble.empty()) std::cerr << "hoofbeat-term: " << folderTrouble << '\n';
@@ -129,8 +143,8 @@ int main(int argc, char** argv) {
     platform.program = "hoofbeat-term";
     journal.attach(platform);
     // The terminal keeps its output modes, so each line end starts a new line.
-    hoofbeat::Transcript transcript(std::cout);
-    if (reader) platform.listener = &transcript;
+    hoofbeat::Transcript transcript(transcriptFile ? transcriptOut : std::cout);
+    if (reader || transcriptFile) platform.listener = &transcript;
     if (party) platform.listener = &party->listenerOver(platform.listener);
     auto game = std::make_unique<hoofbeat::Game>(platform);
     hoofbeat::runGame(*game);

@@ -39,7 +39,7 @@ target_link_options(hoofbeat PRIVATE
 # The page's own files, copied into the site as they are: its script is ES
 # modules that the browser loads itself, with no bundler.
 set(page_files index.html page.css manifest.webmanifest opened_from_file.js page.js elements.js hooks.js screen.js
-    reader.js input.js sound.js storage.js offline.js printouts.js)
+    reader.js input.js sound.js storage.js offline.js printouts.js speech.js)
 set(page_sources "")
 foreach(file ${page_files})
     configure_file("${PROJECT_SOURCE_DIR}/web/${file}" "${HOOFBEAT_SITE_DIR}/${file}" COPYONLY)

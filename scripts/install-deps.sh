@@ -29,6 +29,9 @@ test_packages+=(poppler-utils cups-daemon cups-client locales)
 test_packages+=(strace)
 # The window's display test shows SDL's own start dialog on Xvfb, whose text needs a proportional X font.
 test_packages+=(xfonts-100dpi)
+# The window's speech test starts a speech-dispatcher of its own, which the
+# game reaches through libspeechd.
+test_packages+=(speech-dispatcher libspeechd-dev)
 # bench/window-costs.sh: the window under a virtual display and a sound server's null sink.
 window_bench_packages=(gcc python3 xvfb x11-utils xdotool pulseaudio pulseaudio-utils)
 # Building the web page with Emscripten, and Chromium with node and npm to

@@ -74,11 +74,11 @@ TEST(TranscriptGame, EveryQuestionWaitedOnIsReadInOrderWithTheTypedAnswers) {
         {"dollar amount: 2", ""},
         {"horse number: 3", ""},
         {"type of bet w for win, p for place, s for show: w", ""},
-        {"dollar amount:", ""},
+        {"dollar?", ""},  // asked again in the same form
         {"dollar amount: 4", ""},
         {"horse number: 5", ""},
         {"type of bet w for win, p for place, s for show: p", ""},
-        {"dollar amount:", ""},
+        {"dollar?", ""},
         {"                   HIT ANY KEY TO BEGIN RACE !", ""},
         {"                   HIT ANY KEY TO CONTINUE .", ""},
         {"                   HIT ANY KEY TO CONTINUE .", ""},
@@ -114,14 +114,18 @@ struct Standing {
 
 std::optional<Standing> standingOf(const std::string& line) {
     static const std::regex firstThree(R"(At [a-z ]+: (\d) leads; (\d), [a-z0-9 ]+; (\d), [a-z0-9 ]+\.)");
-    static const std::regex leader(R"((?:At [a-z ]+, )?(\d) leads\.)");
-    static const std::regex stretch(R"(Into the stretch, (\d) leads\.|(\d) takes the lead!)");
+    static const std::regex leader(R"((?:(?:At|Past|Nearing) [a-z ]+, )?(\d) leads\.)");
+    static const std::regex stretch(
+        R"((?:Into the stretch, (\d) leads|In the stretch, (\d) takes the lead|(\d) (?:takes the lead|holds on) at the line)[.!])");
     std::smatch match;
     if (std::regex_match(line, match, firstThree)) {
         return Standing{{std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3])}, false};
     }
     if (std::regex_match(line, match, leader)) return Standing{{std::stoi(match[1])}, false};
-    if (std::regex_match(line, match, stretch)) return Standing{{std::stoi(match[match[1].matched ? 1 : 2])}, true};
+    if (std::regex_match(line, match, stretch)) {
+        const int lane = match[1].matched ? 1 : match[2].matched ? 2 : 3;
+        return Standing{{std::stoi(match[lane])}, true};
+    }
     return std::nullopt;
 }
 

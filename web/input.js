@@ -3,6 +3,7 @@
 import {byId} from './elements.js';
 import {hooks} from './hooks.js';
 import {question} from './reader.js';
+import {cutShort} from './speech.js';
 import {quietWhileWaiting, wakeAudio} from './sound.js';
 
 const typing = byId('typing');  // the answer field
@@ -25,6 +26,7 @@ export function gameKey(event) {
 
 // Every key the game takes comes here: typed, tapped or from the answer field.
 function pushKey(key) {
+    cutShort();
     typed.push(key);
     hooks.keysTyped += 1;
     if (takeTyped) {

@@ -8,6 +8,7 @@ import {enterKey, gameKey, listenToControls, nextKey, offerKeys} from './input.j
 import {keepForOffline} from './offline.js';
 import {closePages, listenToPrintouts, listPrintouts, pagesOpen, printoutKept} from './printouts.js';
 import {readAloud} from './reader.js';
+import {offerSpeech, repeatLine, speak, startSpeech} from './speech.js';
 import {draw, fitScreen, setCursor, showPicture, toggleFullscreen} from './screen.js';
 import {audioRunning, audioTime, note, sampleRate, startAudio} from './sound.js';
 import {clearPrinter, download, enterFolder, mountFiles, printerFile, unfinishedJournal, upload, watchWrites,
@@ -72,6 +73,11 @@ function keyDown(event) {
         return;
     }
     if (state !== 'running') return;
+    if (event.key === 'F2') {
+        event.preventDefault();
+        repeatLine();
+        return;
+    }
     const key = gameKey(event);
     if (key === null) return;
     event.preventDefault();
@@ -82,7 +88,11 @@ function keyDown(event) {
 // new game takes the New game button; with none, any key starts one.
 function gateKey(event) {
     if (['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock', 'Tab'].includes(event.key)) return;
-    if (event.target instanceof HTMLButtonElement && ['Enter', ' '].includes(event.key)) return;  // the button's own
+    // The button's own, and the speech choice's.
+    if ((event.target instanceof HTMLButtonElement || event.target instanceof HTMLInputElement) &&
+        ['Enter', ' '].includes(event.key)) {
+        return;
+    }
     event.preventDefault();
     if (byId('gate-unfinished').hidden) {
         start(false);
@@ -113,6 +123,7 @@ async function start(resume) {
     if (state !== 'gate') return;
     hooks.timings.start = performance.now();
     setState('running');
+    startSpeech();
     startAudio();
     await audioRunning();
     enterFolder();
@@ -169,6 +180,7 @@ const page = {
     transcript(text) {
         hooks.transcript += text;
         readAloud(text);
+        speak(text);
     },
 };
 
@@ -235,6 +247,7 @@ byId('upload').addEventListener('change', (event) => {
 for (const button of document.querySelectorAll('button')) button.addEventListener('click', () => button.blur());
 listenToControls(() => state === 'running');
 listenToPrintouts();
+offerSpeech();
 
 // Browsers run no module of a page opened from a file: opened_from_file.js
 // says so there.

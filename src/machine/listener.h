@@ -26,6 +26,10 @@ struct RaceTrack {
     double finishPosition;         // a figure standing here has reached the line
     double length;                 // a horse figure's width on the track
     int stepsBeforeStretch;        // course steps before the stretch begins
+    // A course step's length on the colour display, before and in the
+    // stretch: the race is called at this pace on every display, so that the
+    // same positions give the same call.
+    double stepSeconds, stretchStepSeconds;
 };
 
 // Follows what the machine shows, plays and prints, beside the trace: a
@@ -44,10 +48,11 @@ public:
     virtual void echoed(std::string_view text) = 0;
     virtual void erased() = 0;
     virtual void beeped() = 0;
-    // A printout of this name begins; then its lines and page ends, each
-    // false when the printer failed; then it ends, done or given up.
+    // A printout of this name begins; then its lines, with their text, and
+    // page ends, each false when the printer failed; then it ends, done or
+    // given up.
     virtual void printoutBegun(std::string_view name) = 0;
-    virtual void printed(bool ok) = 0;
+    virtual void printed(std::string_view text, bool ok) = 0;
     virtual void pageEjected(bool ok) = 0;
     virtual void printoutEnded() = 0;
     virtual void raceBegun(const RaceTrack& track) = 0;

@@ -143,7 +143,7 @@ unsigned char takeKey(Platform& p) {
 bool printerLine(Platform& p, std::string_view text) {
     const int op = ++p.printerOperations;
     const bool ok = p.backend.printLine(text);
-    if (p.listener != nullptr) p.listener->printed(ok);
+    if (p.listener != nullptr) p.listener->printed(text, ok);
     if (!ok) {
         traceEvent(p, "printer_fail", [&] { return ",\"op\":" + std::to_string(op); });
         return false;

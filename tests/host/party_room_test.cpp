@@ -31,7 +31,7 @@ public:
     void erased() override {}
     void beeped() override {}
     void printoutBegun(std::string_view) override {}
-    void printed(bool) override {}
+    void printed(std::string_view, bool) override {}
     void pageEjected(bool) override {}
     void printoutEnded() override {}
     void raceBegun(const RaceTrack&) override {}

@@ -14,9 +14,10 @@ Lanes at(const std::vector<double>& positions) {
     return lanes;
 }
 
-// Poles at 100, 200 and 300 of a 400 course; a length is 40.
-RaceTrack smallTrack(int stepsBeforeStretch) {
-    return {600, "normal", {{"1/8", 100}, {"2/8", 200}, {"3/8", 300}}, 400, 40, stepsBeforeStretch};
+// Poles at 100, 200 and 300 of a 400 course; a length is 40; four steps
+// before the stretch, each as long before the stretch as in it.
+RaceTrack smallTrack(double stepSeconds) {
+    return {600, "normal", {{"1/8", 100}, {"2/8", 200}, {"3/8", 300}}, 400, 40, 4, stepSeconds, stepSeconds};
 }
 
 TEST(RaceCall, GapsInLengthsAsACallerSaysThem) {
@@ -41,9 +42,8 @@ TEST(RaceCall, TheFirstThreeByPositionWithTheGapToTheHorseInFront) {
               "7 leads; 2, a length and a half back; 4, a half back");
 }
 
-// One step of a course: its time, the positions, whether in the stretch.
+// One step of a course: the positions, whether in the stretch.
 struct Step {
-    double time;
     std::vector<double> positions;
     bool inStretch;
 };
@@ -51,41 +51,64 @@ struct Step {
 std::vector<std::string> callsOf(const RaceTrack& track, const std::vector<Step>& steps) {
     RaceCall call = startRaceCall(track);
     std::vector<std::string> calls;
-    for (const Step& step : steps) {
-        for (std::string& line : callCourseStep(call, step.time, at(step.positions), step.inStretch)) {
-            calls.push_back(std::to_string(static_cast<int>(step.time)) + ": " + line);
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        for (std::string& line : callCourseStep(call, at(steps[k].positions), steps[k].inStretch)) {
+            calls.push_back(std::to_string(k + 1) + ": " + line);
         }
     }
     return calls;
 }
 
-// A step a second. The first pole is passed while the start is read; at 2 s
-// the leader passes two poles and only the last is called: the first three
-// (13 words and 6 marks, 5.7 s at the reading pace) when read before the
-// stretch, else the leader alone (2.1 s) when read by one step into it, else
-// the leader at the last step that leaves time for it. In the stretch each
-// new leader clear of the last is called, until the line.
+// The leader passes the first pole in step 2, while the start is read (1.2
+// s) when the steps are short, and both others in step 4, where only the
+// last is called: the first three (13 words and
+// 6 marks, 5.7 s at the reading pace) when read before the stretch, else the
+// leader alone (2.1 s) when read by one step into it, else the leader by the
+// last pole passed at the last step that leaves time for it. In the stretch
+// each new leader clear of the last is called; the first on the line is
+// called at once.
+const std::vector<Step> course{{{50, 60, 70, 0, 0, 0, 0, 0}, false},    {{90, 110, 80, 0, 0, 0, 0, 0}, false},
+                               {{150, 190, 170, 0, 0, 0, 0, 0}, false}, {{300, 330, 320, 0, 0, 0, 0, 0}, false},
+                               {{390, 330, 350, 0, 0, 0, 0, 0}, true},  {{395, 398, 350, 0, 0, 0, 0, 0}, true},
+                               {{400, 400, 390, 0, 0, 0, 0, 0}, true}};
+
 TEST(RaceCall, EachCallIsReadOutBeforeTheNextTheLeaderBeforeTheStretchAndEachNewLeaderAfter) {
-    const std::vector<Step> steps{
-        {0, {50, 60, 70, 0, 0, 0, 0, 0}, false},    {1, {90, 110, 80, 0, 0, 0, 0, 0}, false},
-        {2, {270, 310, 290, 0, 0, 0, 0, 0}, false}, {3, {300, 330, 320, 0, 0, 0, 0, 0}, false},
-        {9, {390, 330, 350, 0, 0, 0, 0, 0}, true},  {12, {395, 398, 350, 0, 0, 0, 0, 0}, true},
-        {20, {400, 400, 390, 0, 0, 0, 0, 0}, true}};
     using Calls = std::vector<std::string>;
-    const Calls stretch{"9: Into the stretch, 1 leads.", "12: 2 takes the lead!"};
     const struct {
-        int stepsBeforeStretch;
-        Calls beforeStretch;
+        double stepSeconds;
+        Calls calls;
     } cases[] = {
-        {10, {"2: At three eighths: 2 leads; 3, a half back; 1, a half back."}},
-        {5, {"2: At three eighths, 2 leads."}},
-        {3, {"3: 2 leads."}},
+        {8,
+         {"2: At the eighth: 2 leads; 1, a half back; 3, a half back.",
+          "4: At three eighths: 2 leads; 3, a half back; 1, a half back.", "5: Into the stretch, 1 leads.",
+          "6: In the stretch, 2 takes the lead!", "7: At the line, 1 and 2 together!"}},
+        {4,
+         {"2: At the eighth: 2 leads; 1, a half back; 3, a half back.", "4: At three eighths, 2 leads.",
+          "5: Into the stretch, 1 leads.", "6: In the stretch, 2 takes the lead!", "7: At the line, 1 and 2 together!"}},
+        // The stretch call waits a step for the last to be read out; the line does not wait.
+        {1, {"3: Past the eighth, 2 leads.", "6: Into the stretch, 2 leads.", "7: At the line, 1 and 2 together!"}},
     };
     for (const auto& c : cases) {
-        Calls expected{"0: And they're off!"};
-        expected.insert(expected.end(), c.beforeStretch.begin(), c.beforeStretch.end());
-        expected.insert(expected.end(), stretch.begin(), stretch.end());
-        EXPECT_EQ(callsOf(smallTrack(c.stepsBeforeStretch), steps), expected) << c.stepsBeforeStretch;
+        Calls expected{"1: And they're off!"};
+        expected.insert(expected.end(), c.calls.begin(), c.calls.end());
+        EXPECT_EQ(callsOf(smallTrack(c.stepSeconds), course), expected) << c.stepSeconds;
+    }
+}
+
+TEST(RaceCall, TheLineNamesWhoGetsThereFirstOrWhoGetThereLevel) {
+    const struct {
+        std::vector<double> atTheLine;
+        const char* call;
+    } cases[] = {
+        {{400, 398, 380, 0, 0, 0, 0, 0}, "7: 1 takes the lead at the line!"},
+        {{390, 400, 380, 0, 0, 0, 0, 0}, "7: 2 holds on at the line!"},
+        // Strides summed to the line may stop a rounding short of it.
+        {{399.9999, 400, 400, 0, 0, 0, 0, 0}, "7: At the line, 1, 2 and 3 together!"},
+    };
+    for (const auto& c : cases) {
+        std::vector<Step> steps = course;
+        steps.back() = {c.atTheLine, true};
+        EXPECT_EQ(callsOf(smallTrack(8), steps).back(), c.call);
     }
 }
 

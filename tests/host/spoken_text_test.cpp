@@ -20,8 +20,8 @@ TEST(SpokenText, TheScreensSymbolsInWords) {
         // Money, a loss, small amounts.
         {"1st ---   #  2     $2.70  NET THIS RACE ----      $-22.46",
          "1st  number 2     2 dollars 70  NET THIS RACE  minus 22 dollars 46"},
-        {"$ 2   min. bet = $2   $1.00   $0.40   $3.05   $0.01",
-         "2 dollars   min. bet = 2 dollars   1 dollar   40 cents   3 dollars 5 cents   1 cent"},
+        {"$ 2   min. bet = $2   $1.00   $0.40   $3.05   $0.01   $16.01",
+         "2 dollars   min. bet = 2 dollars   1 dollar   40 cents   3 dollars 5 cents   1 cent   16 dollars 1 cent"},
         // Choice letters.
         {"type of bet (w)in /(p)lace /(s)how", "type of bet w for win, p for place, s for show"},
         {"   PRESS  (p)  to (p)rint out listing", "   PRESS  p  to print out listing"},

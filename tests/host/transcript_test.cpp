@@ -65,8 +65,10 @@ TEST(Transcript, TypedKeysAsEchoedAndTheLineAsItStandsAfterABackspace) {
               "ENTER NAME OF PLAYER  1 ann\n");
 }
 
-TEST(Transcript, AFormFieldIsAskedByTheHeadingAboveIt) {
-    Reader reader("4\r2\rs\r");
+// Asked again before the screen changes, a field is asked by its first
+// word; in full after a refused answer, or on a screen changed since.
+TEST(Transcript, AFormFieldIsAskedByTheHeadingAboveItInFullOnceThenBriefly) {
+    Reader reader("4\r2\rs\r6\r\r7\r8\r");
     Platform& p = reader.p();
     printAt(p, 17, 1, "dollar amount       horse number       type of bet (w)in /(p)lace /(s)how");
     printAt(p, 18, 1, "-------------       ------------       -----------");
@@ -77,13 +79,30 @@ TEST(Transcript, AFormFieldIsAskedByTheHeadingAboveIt) {
     lineEntry(p, "");
     locate(p, 20, 45);
     lineEntry(p, "");
+    locate(p, 21, 1);
+    lineEntry(p, "$ ");
+    locate(p, 21, 26);
+    lineEntry(p, "");  // the empty line is refused with a beep
+    bell(p);
+    locate(p, 21, 26);
+    lineEntry(p, "");
+    printAt(p, 1, 1, " PLAYER 2  ENTER BETS FOR RACE  1");
+    locate(p, 20, 1);
+    lineEntry(p, "$ ");
 
     EXPECT_EQ(reader.out.str(),
               "dollar amount       horse number       type of bet w for win, p for place, s for show\n"
               "2 dollars                      4                  s\n"
               "dollar amount: 4\n"
               "horse number: 2\n"
-              "type of bet w for win, p for place, s for show: s\n");
+              "type of bet w for win, p for place, s for show: s\n"
+              "dollar? 6\n"
+              "horse?\n"
+              "(beep)\n"
+              "horse number: 7\n"
+              " PLAYER 2  ENTER BETS FOR RACE  1\n"
+              "dollar amount: 8\n");
+    EXPECT_EQ(reader.transcript.questionInFull(), "dollar amount: 8");
 }
 
 // Latin-1 as UTF-8; a box beside a table is read after the table, without
@@ -180,6 +199,38 @@ TEST(Transcript, EachPrintoutInOneLineWhenItEndsWithItsPages) {
 
 // Read list by list once the screen has filled, each entry with its list
 // and what its amount is, not as the rows of labels and entries side by side.
+// The printed form's field, race by race, once for both copies.
+TEST(Transcript, APrintedRacingFormGivesItsFieldOnce) {
+    Reader reader(" ");
+    Platform& p = reader.p();
+    const std::vector<std::string> form{
+        "NUMBER            NAME        ODDS *   * NUMBER            NAME        ODDS",
+        "++++++            ++++        +++++*   *+++++++            ++++        ++++",
+        "           RACE NUMBER  1          *   *            RACE NUMBER  2 ",
+        " 1          see a Lisa         7:1 *   *  1          giant mechanic     9:5",
+        " 2         crying judge       41:1 *   *  2        sell my galaxy      10:1",
+        "           RACE NUMBER  3          *   *",
+        " 1            old steed       14:1 *   *",
+        "------------------------------------------------------------------------------"};
+    for (int copy = 0; copy < 2; ++copy) {
+        beginPrintout(p, "racing form");
+        for (const std::string& line : form) printerLine(p, line);
+        printerFormFeed(p);
+        endPrintout(p);
+    }
+    beginPrintout(p, "record of bets");
+    printerLine(p, form[3]);
+    endPrintout(p);
+
+    EXPECT_EQ(reader.out.str(),
+              "printed: racing form, 1 page\n"
+              "Racing form, race 1: 1, see a Lisa, 7 to 1; 2, crying judge, 41 to 1.\n"
+              "Racing form, race 2: 1, giant mechanic, 9 to 5; 2, sell my galaxy, 10 to 1.\n"
+              "Racing form, race 3: 1, old steed, 14 to 1.\n"
+              "printed: racing form, 1 page\n"
+              "printed: record of bets, 1 page\n");
+}
+
 TEST(Transcript, TheWinnersCircleIsReadListByList) {
     Reader reader(" ");
     Game& game = *reader.game.game;
@@ -202,10 +253,53 @@ TEST(Transcript, TheWinnersCircleIsReadListByList) {
         "                     HIT ANY KEY TO CONTINUE !\n");
 }
 
+// The results board and the track's totals: each amount with its column,
+// the rows under the table as they are.
+TEST(Transcript, ATablesAmountsAreReadWithTheirColumns) {
+    const struct {
+        std::vector<std::string> rows;
+        std::string told;
+    } cases[] = {
+        {{"            --------- RESULTS FOR RACE NUMBER  1  --------", "",
+          "PLACE     HORSE                   WIN              PLACE              SHOW",
+          "*****     *****                   ***              *****              ****", "",
+          "1st ---   #  2                  $2.70              $2.55             $2.40", "",
+          "2nd ---   #  5                                     $2.55             $2.40", "",
+          "3rd ---   #  1                                                      $30.46", "",
+          "          PLAYER 1  -------- EARNINGS FOR RACE NUMBER  1", "",
+          "THIS RACE BET ----       $30.00                  TOTAL BET ----       $30.00"},
+         "RESULTS FOR RACE NUMBER  1\n"
+         "PLACE     HORSE                   WIN              PLACE              SHOW\n"
+         "1st, number 2: win 2 dollars 70, place 2 dollars 55, show 2 dollars 40\n"
+         "2nd, number 5: place 2 dollars 55, show 2 dollars 40\n"
+         "3rd, number 1: show 30 dollars 46\n"
+         "          PLAYER 1  EARNINGS FOR RACE NUMBER  1\n"
+         "THIS RACE BET  30 dollars                  TOTAL BET  30 dollars\n"},
+        {{"              THIS RACING CARD                             ALL TIME",
+          "              ****************                             ********",
+          "track took in  ---      $120.00              track took in  ---      $360.00",
+          "track paid out ---       $31.45              track paid out ---      $110.01",
+          "TRACK MADE     +++       $88.55              TRACK MADE     +++      $249.99",
+          "                        THANK YOU FOR PLAYING !"},
+         "              THIS RACING CARD                             ALL TIME\n"
+         "track took in: this racing card 120 dollars, all time 360 dollars\n"
+         "track paid out: this racing card 31 dollars 45, all time 110 dollars 1 cent\n"
+         "TRACK MADE: this racing card 88 dollars 55, all time 249 dollars 99\n"
+         "                        THANK YOU FOR PLAYING !\n"},
+    };
+    for (const auto& c : cases) {
+        Reader reader("");
+        Platform& p = reader.p();
+        for (std::size_t row = 0; row < c.rows.size(); ++row) printAt(p, static_cast<int>(row) + 1, 1, c.rows[row]);
+        reader.transcript.ended(screenView(p));
+        EXPECT_EQ(reader.out.str(), c.told);
+    }
+}
+
 TEST(Transcript, TheRaceIsCalledFromTheTrackTheCourseAndTheFinish) {
     Reader reader("");
     Platform& p = reader.p();
-    beginRace(p, {675, "sloppy", {{"1/8", 100}}, 400, 40, 10});
+    beginRace(p, {675, "sloppy", {{"1/8", 100}}, 400, 40, 10, 0.8, 0.9});
     const std::vector<std::array<double, 3>> lanes(8, {0, 10, 20});
     announceCourseStep(p, 1, lanes, false);
     announceFinish(p, {2, 4, 1}, "    PHOTO FINISH ----  1st, and 2nd place ---- JUDGES REVIEWING RACE");

@@ -479,9 +479,9 @@ TEST(SdlMachineEnd, OptionsAnswerOrAreRefused) {
     const Case cases[] = {
         {"--version", 0, "hoofbeat [0-9]+\\.[0-9]+\\.[0-9]+\nCopyright (.|\n)*GNU GPL version 2 or later(.|\n)*", ""},
         {"--help", 0,
-         "usage: hoofbeat \\[--help\\] \\[--version\\] \\[--resume \\[FILE\\] \\| --replay "
+         "usage: hoofbeat \\[--help\\] \\[--version\\] \\[--speak\\] \\[--resume \\[FILE\\] \\| --replay "
          "FILE\\] \\[--print-to NAME\\] \\[--party\\] \\[--party-port N\\] \\[--party-address "
-         "A\\]\n(.|\n)*--version(.|\n)*--replay(.|\n)*--print-to NAME(.|\n)*--party(.|\n)*",
+         "A\\]\n(.|\n)*--version(.|\n)*--speak .*F2 .*F3 (.|\n)*--replay(.|\n)*--print-to NAME(.|\n)*--party(.|\n)*",
          ""},
         {"--keys", 2, "", "hoofbeat: unknown option --keys\nusage: hoofbeat (.|\n)*"},
         {"players", 2, "", "hoofbeat: unknown option players\nusage: hoofbeat (.|\n)*"},

@@ -96,7 +96,16 @@ TEST(SdlEvents, EveryKeyPressIsOneKeyOfTheGameAndTheWindowKeysAreTheWindows) {
         EXPECT_EQ(outcome.end, c.end);
         EXPECT_EQ(outcome.toggleFullscreen, c.toggleFullscreen);
         EXPECT_EQ(outcome.redraw, c.redraw);
+        EXPECT_FALSE(outcome.repeatLine || outcome.repeatQuestion);
     }
+}
+
+// F2 and F3 are the spoken game's, never the game's.
+TEST(SdlEvents, TheTwoRepeatKeysReachNotTheGame) {
+    const EventOutcome line = translateEvent(keyDownAt(SDL_SCANCODE_F2, SDLK_F2));
+    const EventOutcome question = translateEvent(keyDownAt(SDL_SCANCODE_F3, SDLK_F3));
+    EXPECT_TRUE(line.repeatLine && !line.repeatQuestion && line.keys.empty());
+    EXPECT_TRUE(question.repeatQuestion && !question.repeatLine && question.keys.empty());
 }
 
 }  // namespace

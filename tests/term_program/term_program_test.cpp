@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 
 #include "backends/term/term_display.h"
 #include "backends/term/term_picture.h"
@@ -580,6 +582,62 @@ TEST(TermProgram, TheReaderWritesTheTranscriptAsPlainLines) {
     EXPECT_TRUE(test::sameLineModes(term.modes(), before));
 }
 
+// With --reader the keys still come from the terminal while the transcript
+// goes where standard output goes, a file here, or to the --transcript file;
+// the terminal gets nothing of it.
+TEST(TermProgram, TheReaderFeedsAFileOrTheTranscriptFileWithTheSameLines) {
+    const std::string keys = "nc  1\n2\nann\nbob\n";
+    const std::string lastQuestion = "   PRESS  v  to view listing one race at a time on the screen\n";
+    auto contentOf = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    test::ScratchDir simDir;
+    simDir.addProgramFile();
+    std::vector<std::string> simOptions = sameStart;
+    simOptions.insert(simOptions.end(), {"--transcript", "transcript.txt"});
+    ASSERT_EQ(test::runSim(simDir.path, keys, simOptions).status, 3);
+    const std::string transcript = contentOf(simDir.path / "transcript.txt");
+    ASSERT_TRUE(transcript.ends_with(lastQuestion)) << transcript;
+
+    // Both ways at once, to take the time of one.
+    struct Reader {
+        TermFolder folder;
+        std::filesystem::path out = folder.dir.path / "heard.txt";
+        std::unique_ptr<test::PtyProgram> term;
+    };
+    std::array<Reader, 2> readers;
+    for (std::size_t k = 0; k < readers.size(); ++k) {
+        Reader& reader = readers[k];
+        std::string command = "exec '" + reader.folder.program.string() + "' --no-sound --reader";
+        for (const std::string& option : sameStart) command += " " + option;
+        command += k == 0 ? " >'" + reader.out.string() + "'" : " --transcript '" + reader.out.string() + "'";
+        reader.term =
+            std::make_unique<test::PtyProgram>("/bin/sh", std::vector<std::string>{"-c", command}, columns, rows);
+    }
+    const std::size_t secondBatch = keys.find('a');
+    auto typeWhenHeard = [&](const std::string& heard, const std::string& typed) {
+        for (Reader& reader : readers) {
+            ASSERT_TRUE(
+                reader.term->waitUntil([&] { return contentOf(reader.out).find(heard) != std::string::npos; }, 60))
+                << contentOf(reader.out);
+            for (unsigned char key : typed) reader.term->type(typedAs(key));
+        }
+    };
+    typeWhenHeard("y or n\n", keys.substr(0, secondBatch));
+    typeWhenHeard("(1 to 10) 2\n", keys.substr(secondBatch));
+    for (Reader& reader : readers) {
+        SCOPED_TRACE(reader.out);
+        ASSERT_TRUE(reader.term->waitUntil([&] { return contentOf(reader.out).ends_with(lastQuestion); }, 90))
+            << contentOf(reader.out);
+        reader.term->type("\x03");
+        const int status = reader.term->finish(10);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(contentOf(reader.out), transcript);
+        EXPECT_EQ(reader.term->output, "");
+    }
+}
+
 // However the game is ended, the player's terminal gets its modes and its
 // screen back.
 TEST(TermProgram, EveryWayOutGivesTheTerminalBack) {
@@ -1017,6 +1075,8 @@ struct Refusal {
 TEST(TermProgram, BadOptionsOrNoTerminalAreRefusedWithAReason) {
     const Refusal refusals[] = {
         {"--no-sound", 1, "hoofbeat-term: standard input and output must be a terminal"},
+        {"--no-sound --reader", 1, "hoofbeat-term: standard input must be a terminal"},
+        {"--transcript", 2, "hoofbeat-term: missing value for --transcript"},
         {"--time 86400", 2, "hoofbeat-term: bad --time: 86400"},
         {"--time noon", 2, "hoofbeat-term: bad --time: noon"},
         {"--date 12-32-2026", 2, "hoofbeat-term: bad --date: 12-32-2026"},

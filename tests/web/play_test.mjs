@@ -229,6 +229,53 @@ async function cursorBlink(browser, url) {
     }
 }
 
+// Chosen at the start gate, the browser's own voice says what the live
+// region reads, piece by piece as it comes; each key typed cuts it short
+// before its echo, F2 says the last line again, and the choice is kept for
+// the next visit. Clicking the choice starts no game.
+async function spokenAloud(browser, url) {
+    const context = await browser.createBrowserContext();
+    try {
+        const page = await context.newPage();
+        await page.evaluateOnNewDocument(() => {
+            window.spoken = [];
+            speechSynthesis.speak = (utterance) => window.spoken.push(utterance.text);
+            speechSynthesis.cancel = () => window.spoken.push('(cut)');
+        });
+        await page.goto(url);
+        await waitFor(page, () => window.hoofbeat.state === 'gate', 'the start gate');
+        await page.click('#speak');
+        const stillAtGate = await page.evaluate(() => window.hoofbeat.state);
+        await page.click('#gate');
+        // Up to the number of races, then a digit typed once that question has been said.
+        const keys = 'yc  1';
+        for (const upTo of [keys.length - 1, keys.length]) {
+            await typeKeys(page, upTo < keys.length ? keys.slice(0, upTo) : keys.slice(-1));
+            await waitFor(page, (typed) => window.hoofbeat.keysTyped === typed && window.hoofbeat.waiting,
+                          'the wait for the number of races', upTo, 120000);
+        }
+        await page.keyboard.press('F2');
+        const heard = await page.evaluate(() => ({spoken: window.spoken, told: window.hoofbeat.transcript,
+                                                  keysTyped: window.hoofbeat.keysTyped}));
+        await page.reload();
+        await waitFor(page, () => window.hoofbeat.state === 'gate', 'the start gate again');
+        const kept = await page.$eval('#speak', (box) => box.checked);
+        check('the browser\'s voice says the transcript as it comes when chosen at the gate, cut short by keys', () => {
+            assert.equal(stillAtGate, 'gate');
+            const said = heard.spoken.slice(0, -2).filter((text) => text !== '(cut)');
+            assert.equal(said.join('').replace(/\s+/g, ''), heard.told.replace(/\s+/g, ''));
+            assert.equal(heard.spoken.filter((text) => text === '(cut)').length, keys.length + 1);
+            // The last digit: its cut, then its echo; F2: a cut, then the line.
+            assert.deepEqual(heard.spoken.slice(-4),
+                             ['(cut)', '1', '(cut)', 'HOW MANY RACES DO YOU WANT ON THE RACING CARD ? (1 to 10) 1']);
+            assert.equal(heard.keysTyped, keys.length, 'F2 reached the game');
+            assert.equal(kept, true);
+        });
+    } finally {
+        await context.close();
+    }
+}
+
 // Two tabs of one browser share the game's files: the second says the game
 // is open in the first, and takes over once the first has closed.
 async function twoTabs(browser, url) {
@@ -330,11 +377,9 @@ try {
         assert.equal(reader.live, 'polite');
         assert.equal(reader.canvasHidden, 'true');
         assert.ok(whole.transcript.includes('Race over: '), 'no race call in the transcript');
-        // Which poles and leaders are called, and the stretch's step, depend on
-        // the time a call takes to read against the page's clock, which runs
-        // late by the browser's turns; every other line is the same.
-        const paced = /^(At .*|Into the stretch, .*|\d leads\.|\d takes the lead!)\n/gm;
-        assert.equal(reader.told.replace(paced, ''), whole.transcript.replace(paced, ''));
+        // The race is called at the pace of its steps, not of the page's clock
+        // (which runs late by the browser's turns): the call is the same too.
+        assert.equal(reader.told, whole.transcript);
         assert.equal((reader.told.match(/^Into the stretch, /gm) || []).length, 1);
         assert.deepEqual(reader.lines, reader.told.trimEnd().split('\n').slice(-reader.lines.length));
         assert.ok(reader.lines.length > 50, `only ${reader.lines.length} lines in the live region`);
@@ -539,6 +584,7 @@ try {
 
     await playOnPhone(browser, url, pageErrors);
     await twoTabs(browser, url);
+    await spokenAloud(browser, url);
     await cursorBlink(browser, url);
 
     check('the page raised no errors', () => assert.deepEqual(pageErrors, []));

@@ -16,6 +16,7 @@
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_events.h"
 #include "backends/sdl/sdl_window.h"
+#include "backends/sdl/spoken_transcript.h"
 #include "backends/sdl/x11_display.h"
 #include "host/files/printer_file.h"
 #include "host/start/key_decoding.h"
@@ -128,6 +129,7 @@ std::optional<unsigned char> SdlBackend::takeKey() {
 }
 
 void SdlBackend::show(const ScreenView& screen) {
+    if (voice_ != nullptr) voice_->hearFromNow();
     picture_ = pictureOf(screen);
     pictureNew_ = true;
 }
@@ -224,14 +226,27 @@ void SdlBackend::handleEvents(int timeoutMs) {
         } else {
             keys_.push(outcome.keys);
         }
+        if (voice_ != nullptr) hearEvent(outcome);
         if (outcome.toggleFullscreen) window_->toggleFullscreen();
         redraw = redraw || outcome.redraw;
         any = SDL_PollEvent(&event) == 1;
     }
     takePartyInput();
+    if (voice_ != nullptr) {
+        if (const std::optional<std::string> problem = voice_->takeProblem()) {
+            window_->noteInTitle("no speech");
+            std::cerr << "hoofbeat: no speech: " << *problem << "; the game goes on silently\n";
+        }
+    }
     if (x11WindowDestroyed()) endWithoutWindow(closedStatus);
     presentShown(redraw);
     audio_->rest();
+}
+
+void SdlBackend::hearEvent(const EventOutcome& outcome) {
+    if (!outcome.keys.empty()) voice_->keyTyped();
+    if (outcome.repeatLine) voice_->repeatLine();
+    if (outcome.repeatQuestion) voice_->repeatQuestion();
 }
 
 void SdlBackend::presentShown(bool again) {

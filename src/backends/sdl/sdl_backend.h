@@ -21,6 +21,8 @@ namespace hoofbeat {
 class PartyWindow;
 class SdlAudio;
 class SdlWindow;
+class SpokenTranscript;
+struct EventOutcome;
 
 class SdlBackend final : public Backend {
 public:
@@ -47,6 +49,10 @@ public:
     // From now on Escape ends the program as closing the window does: the
     // stop key of a replay, where no key of the game is read.
     void endOnEscape() { endOnEscape_ = true; }
+    // The game spoken: each key typed cuts its speech short, F2 and F3 say
+    // again, and a failing speech service is noted once in the title and on
+    // standard error.
+    void speakThrough(SpokenTranscript& voice) { voice_ = &voice; }
 
     // With --party: the party's window beside the game's, the phones' keys
     // typed into the keyboard queue as the window's own, and a call that
@@ -62,6 +68,7 @@ private:
     SdlBackend(std::unique_ptr<SdlWindow> window, std::unique_ptr<SdlAudio> audio);
     // Takes the events that came, waiting for the first up to timeoutMs.
     void handleEvents(int timeoutMs);
+    void hearEvent(const EventOutcome& outcome);
     // Puts the screen last shown on the window, if it is not there yet.
     void presentShown(bool again = false);
     int msUntilBlink() const;
@@ -79,6 +86,7 @@ private:
     std::optional<SdlParty> party_;
     std::unique_ptr<PartyWindow> partyWindow_;
     std::uint32_t partyEvent_ = 0;  // the event that wakes the window for the phones
+    SpokenTranscript* voice_ = nullptr;
 };
 
 // A failure before the game's machine exists: on standard error and in a

@@ -48,6 +48,10 @@ EventOutcome keyDown(const SDL_KeyboardEvent& key) {
         one(tabKeyCode);
     } else if (sym == SDLK_ESCAPE) {
         one(escapeKeyCode);
+    } else if (sym == SDLK_F2) {
+        outcome.repeatLine = true;
+    } else if (sym == SDLK_F3) {
+        outcome.repeatQuestion = true;
     } else if (ctrl && sym >= SDLK_a && sym <= SDLK_z) {
         // Ctrl and a letter type its control character, as on the PC; SDL sends no text for it.
         one(static_cast<unsigned char>(sym - SDLK_a + 1));

@@ -20,6 +20,9 @@ struct EventOutcome {
     std::optional<int> end;         // the program is to end now, with this status
     bool toggleFullscreen = false;  // Alt+Enter
     bool redraw = false;            // the window's picture was lost or resized
+    // F2 and F3, which the game never takes: the spoken game's last line and
+    // its question again.
+    bool repeatLine = false, repeatQuestion = false;
 };
 
 // SDL_QUIT ends with quitStatus: closedStatus for a closed window, or the

@@ -190,6 +190,10 @@ void SdlWindow::setIcon(const std::vector<std::uint32_t>& argb, int size) {
     SDL_FreeSurface(icon);
 }
 
+void SdlWindow::noteInTitle(std::string_view note) {
+    SDL_SetWindowTitle(window_, ("HOOFBEAT - " + std::string(note)).c_str());
+}
+
 void SdlWindow::showError(std::string_view message) {
     leaveFullscreen();
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "HOOFBEAT", std::string(message).c_str(), window_);

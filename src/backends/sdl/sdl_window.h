@@ -40,6 +40,8 @@ public:
     void raise() { SDL_RaiseWindow(window_); }
     // The window's icon: size x size pixels, each 0xAARRGGBB.
     void setIcon(const std::vector<std::uint32_t>& argb, int size);
+    // "HOOFBEAT - " and the note after the name.
+    void noteInTitle(std::string_view note);
     // A message box over the window (out of full screen, so that it is seen).
     void showError(std::string_view message);
 

@@ -71,8 +71,9 @@ void install(int signal, void (*handler)(int)) {
 }  // namespace
 
 bool Terminal::open(std::string& error, bool gameScreen) {
-    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-        error = "standard input and output must be a terminal";
+    // Plain lines may go to a pipe or a file; the keys come from the terminal.
+    if (isatty(STDIN_FILENO) == 0 || (gameScreen && isatty(STDOUT_FILENO) == 0)) {
+        error = gameScreen ? "standard input and output must be a terminal" : "standard input must be a terminal";
         return false;
     }
     if (gameScreen) {

@@ -22,11 +22,11 @@ public:
         bool closed = false;   // no more input can come
     };
 
-    // One terminal a program; false and why when standard input or output
-    // is not a terminal or cannot be set up, or for the game's screen, when
-    // terminfo does not know it (TERM) or it cannot place its cursor. Without
-    // the game's screen (plain lines) nothing but the program's own output is
-    // written to it.
+    // One terminal a program; false and why when standard input (and for
+    // the game's screen, output) is not a terminal or cannot be set up, or
+    // for the game's screen, when terminfo does not know it (TERM) or it
+    // cannot place its cursor. Without the game's screen (plain lines)
+    // nothing but the program's own output is written to it.
     static bool open(std::string& error, bool gameScreen = true);
     // What the open terminal understands, under the locale's characters.
     static const TermCapabilities& capabilities();

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "game/core/game.h"
 #include "game/ui/screen.h"
@@ -74,6 +75,20 @@ void showCourseStep(Game& game, bool inStretch) {
     playTone(p, 110, 0.25);
     pauseSeconds(p, pauses.second * factor);
     if (sloppyStretch) pauseSeconds(p, sloppyStretchPauses.second * factor);
+}
+
+double colourStepSeconds(const std::string& condition, bool inStretch) {
+    const float factor = colourTrack.frameDelayFactor;
+    const StepPauses pauses = stepPauses(condition);
+    std::vector<float> waits{pauses.first * factor, pauses.second * factor};
+    if (inStretch && condition == "sloppy") {
+        waits.push_back(sloppyStretchPauses.first * factor);
+        waits.push_back(sloppyStretchPauses.second * factor);
+    }
+    // Each pause is counted in whole timer ticks, as pauseSeconds waits it.
+    double seconds = 0;
+    for (const float wait : waits) seconds += std::round(wait * timerTicksPerSecond) / timerTicksPerSecond;
+    return seconds;
 }
 
 void runRaceAnimation(Game& game) {

@@ -66,5 +66,7 @@ void runCourse(Game& game);
 // Shows one step of game.course in two frames; the stretch of a sloppy
 // track pauses longer.
 void showCourseStep(Game& game, bool inStretch);
+// How long showCourseStep pauses on the colour display.
+double colourStepSeconds(const std::string& condition, bool inStretch);
 
 }  // namespace hoofbeat

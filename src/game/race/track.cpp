@@ -74,7 +74,9 @@ void drawTrack(Game& game) {
                      {},
                      track.finishX,
                      static_cast<double>(game.images.strideA[0].width),
-                     stepsBeforeStretch};
+                     stepsBeforeStretch,
+                     colourStepSeconds(game.race.trackCondition, false),
+                     colourStepSeconds(game.race.trackCondition, true)};
     for (std::size_t i = 1; i + 1 < poleColumns.size() && i + 1 < marks.labels.size(); ++i) {
         called.poles.push_back({std::string(marks.labels[i].text), poleColumns[i] - front});
     }

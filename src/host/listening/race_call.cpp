@@ -40,6 +40,30 @@ int leaderLane(std::span<const std::array<double, 3>> lanes) {
 
 constexpr const char* startCall = "And they're off!";
 
+// Level with the line: strides summed to it may fall short by a rounding.
+bool onTheLine(const RaceTrack& track, double position) {
+    return gapWords((track.finishPosition - position) / track.length) == "level";
+}
+
+// The horses on the line, by lane: one when it has a winner, more when they
+// reach it level.
+std::string atTheLineCall(const RaceCall& call, std::span<const std::array<double, 3>> lanes) {
+    std::vector<int> onLine;
+    for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
+        if (onTheLine(call.track, lanes[lane][2])) onLine.push_back(static_cast<int>(lane) + 1);
+    }
+    if (onLine.size() > 1) {
+        std::string names;
+        for (std::size_t k = 0; k < onLine.size(); ++k) {
+            names += (k == 0 ? "" : k + 1 == onLine.size() ? " and " : ", ") + std::to_string(onLine[k]);
+        }
+        return "At the line, " + names + " together!";
+    }
+    const int first = onLine.front();
+    return first == call.calledLeader + 1 ? std::to_string(first) + " holds on at the line!"
+                                          : std::to_string(first) + " takes the lead at the line!";
+}
+
 // The call of a step when the last one has been read out; empty for none.
 std::string quietStepCall(RaceCall& call, double time, std::span<const std::array<double, 3>> lanes, bool inStretch,
                           std::size_t polesBefore) {
@@ -54,27 +78,32 @@ std::string quietStepCall(RaceCall& call, double time, std::span<const std::arra
     if (call.stretchCalled) {
         // A new leader clear of the last one called, until the first reaches the line.
         const double lead = (front - lanes[static_cast<std::size_t>(call.calledLeader)][2]) / call.track.length;
-        if (leader == call.calledLeader || gapWords(lead) == "level" || front >= call.track.finishPosition) return {};
+        if (leader == call.calledLeader || gapWords(lead) == "level") return {};
         call.calledLeader = leader;
-        return std::to_string(leader + 1) + " takes the lead!";
+        return "In the stretch, " + std::to_string(leader + 1) + " takes the lead!";
     }
     // Before the stretch the first three are called only when read before it
     // comes; the leader alone may hold the stretch call back one step.
-    const double stretchTime = call.firstStepTime + call.track.stepsBeforeStretch * call.stepSeconds;
+    const double stretchTime = call.track.stepsBeforeStretch * call.track.stepSeconds;
     auto readBy = [&](const std::string& line, double from, double until) {
         return from + readingSeconds(line) <= until;
     };
-    const double leaderUntil = stretchTime + call.stepSeconds;
-    const std::string leads = std::to_string(leader + 1) + " leads.";
+    const double leaderUntil = stretchTime + call.track.stepSeconds;
+    // The leader alone is placed by the last pole passed, or the first ahead.
+    const std::string leaderAlone = std::to_string(leader + 1) + " leads.";
+    const std::string leads =
+        call.polesPassed > 0 ? "Past " + poleWords(call.track.poles[call.polesPassed - 1].label) + ", " + leaderAlone
+        : call.track.poles.empty() ? leaderAlone
+                                   : "Nearing " + poleWords(call.track.poles[0].label) + ", " + leaderAlone;
     std::string line;
     if (call.polesPassed > polesBefore) {
         const std::string pole = poleWords(call.track.poles[call.polesPassed - 1].label);
         const std::string full = "At " + pole + ": " + firstThree(lanes, call.track.length) + ".";
-        const std::string brief = "At " + pole + ", " + leads;
+        const std::string brief = "At " + pole + ", " + leaderAlone;
         line = readBy(full, time, stretchTime) ? full : readBy(brief, time, leaderUntil) ? brief : "";
     }
     if (line.empty() && !call.leaderCalled && readBy(leads, time, leaderUntil) &&
-        !readBy(leads, time + call.stepSeconds, leaderUntil)) {
+        !readBy(leads, time + call.track.stepSeconds, leaderUntil)) {
         // No leader called yet, and this is the last step that leaves time to say it.
         line = leads;
     }
@@ -115,20 +144,31 @@ std::string firstThree(std::span<const std::array<double, 3>> lanes, double leng
     return text;
 }
 
-std::vector<std::string> callCourseStep(RaceCall& call, double time, std::span<const std::array<double, 3>> lanes,
-                                        bool inStretch) {
+std::vector<std::string> callCourseStep(RaceCall& call, std::span<const std::array<double, 3>> lanes, bool inStretch) {
     if (++call.steps == 1) {
-        call.firstStepTime = time;
-        call.quietFrom = time + readingSeconds(startCall);
+        call.quietFrom = readingSeconds(startCall);
+        call.lastInStretch = inStretch;
         return {startCall};
     }
-    if (call.steps == 2) call.stepSeconds = time - call.firstStepTime;
+    // The call keeps the time of the colour display's steps on every display.
+    call.time += call.lastInStretch ? call.track.stretchStepSeconds : call.track.stepSeconds;
+    call.lastInStretch = inStretch;
+    const double time = call.time;
 
     // Every pole the leader reached in this step; only the last is called.
     const std::size_t polesBefore = call.polesPassed;
     const double front = lanes[static_cast<std::size_t>(leaderLane(lanes))][2];
     while (call.polesPassed < call.track.poles.size() && call.track.poles[call.polesPassed].position <= front) {
         ++call.polesPassed;
+    }
+    // The first on the line is called as soon as it gets there, waiting on
+    // no call: the finish follows only after a pause.
+    if (call.stretchCalled && onTheLine(call.track, front)) {
+        if (call.lineCalled) return {};
+        call.lineCalled = true;
+        const std::string line = atTheLineCall(call, lanes);
+        call.quietFrom = std::max(call.quietFrom, time) + readingSeconds(line);
+        return {line};
     }
     if (time < call.quietFrom) return {};
     const std::string line = quietStepCall(call, time, lanes, inStretch, polesBefore);

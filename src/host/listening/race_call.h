@@ -20,12 +20,14 @@ inline constexpr double secondsPerMark = 0.3;
 struct RaceCall {
     RaceTrack track;
     int steps = 0;
-    double firstStepTime = 0, stepSeconds = 0;  // the pace, once two steps have been shown
-    std::size_t polesPassed = 0;                // by the leader
-    bool leaderCalled = false;                  // between the start and the stretch
+    double time = 0;  // since the start, at the colour display's pace
+    bool lastInStretch = false;
+    std::size_t polesPassed = 0;  // by the leader
+    bool leaderCalled = false;    // between the start and the stretch
     bool stretchCalled = false;
     int calledLeader = -1;  // the lane last called in the lead, in the stretch
-    double quietFrom = 0;   // when the last call has been read out
+    bool lineCalled = false;
+    double quietFrom = 0;  // when the last call has been read out
 };
 
 RaceCall startRaceCall(const RaceTrack& track);
@@ -34,10 +36,10 @@ std::string raceIntroduction(const RaceTrack& track);
 // The calls of one course step, each a line: the start; the pole the leader
 // has just passed, with the first three and the gaps between them, or with
 // the leader alone when there is no time for more, and the leader at least
-// once before the stretch; the stretch with the first three; then each new
-// leader until the line.
-std::vector<std::string> callCourseStep(RaceCall& call, double time, std::span<const std::array<double, 3>> lanes,
-                                        bool inStretch);
+// once before the stretch, by the pole just passed or the last one; the
+// stretch with its leader; each new leader until the line; and the first on
+// the line as it gets there, or those that reach it level.
+std::vector<std::string> callCourseStep(RaceCall& call, std::span<const std::array<double, 3>> lanes, bool inStretch);
 // "5 leads; 2, a length back; 8, a half back"
 std::string firstThree(std::span<const std::array<double, 3>> lanes, double length);
 // The gap to the horse in front, in lengths, as a caller says it.

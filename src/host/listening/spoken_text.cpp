@@ -198,7 +198,7 @@ std::string moneyInWords(const std::string& line) {
         std::string words(dollars);
         words += dollars == "1" ? " dollar" : " dollars";
         // "20 dollars 7" would be heard as 20.70.
-        if (cents > 0) words += " " + std::to_string(cents) + (cents < 10 ? " cents" : "");
+        if (cents > 0) words += " " + std::to_string(cents) + (cents == 1 ? " cent" : cents < 10 ? " cents" : "");
         return Reading{end, words};
     });
 }

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <vector>
 
+#include "host/listening/racing_form_reading.h"
 #include "host/listening/spoken_text.h"
+#include "host/listening/table_reading.h"
 #include "host/listening/winners_circle_reading.h"
 
 namespace hoofbeat {
@@ -91,18 +93,26 @@ int questionRow(const TextScreen& text, InputKind kind) {
     return 0;
 }
 
+// A form's field has no prompt of its own: its heading asks. Empty for none.
+std::string fieldHeading(const TextScreen& text, InputKind kind) {
+    if (kind != InputKind::Line || hasLetter(beforeCursor(text))) return {};
+    return headingAbove(text);
+}
+
 std::string questionText(const TextScreen& text, InputKind kind) {
     if (kind == InputKind::Key) {
         const int row = questionRow(text, kind);
         return row == 0 ? "(press a key)" : spokenText(rowText(text, row));
     }
-    // A form's field has no prompt of its own: its heading asks.
-    std::string prompt = beforeCursor(text);
-    if (!hasLetter(prompt)) {
-        const std::string heading = headingAbove(text);
-        if (!heading.empty()) return spokenText(heading) + ":";
-    }
+    if (const std::string heading = fieldHeading(text, kind); !heading.empty()) return spokenText(heading) + ":";
+    const std::string prompt = beforeCursor(text);
     return prompt.empty() ? "(type a line and press Enter)" : spokenText(prompt);
+}
+
+// "type of bet (w)in ..." asked again is "type?".
+std::string briefField(const std::string& heading) {
+    const std::string words = trimmed(heading);
+    return words.substr(0, words.find(' ')) + "?";
 }
 
 // A box drawn beside a table (the race's box right of the horses' rows) is
@@ -143,6 +153,16 @@ void Transcript::writeEntry() {
 void Transcript::tellPrintout() {
     const int pages = pagesEjected_ + (linesOnPage_ > 0 ? 1 : 0);
     if (pages == 0 && !printerFailed_) return;
+    tellPrintoutLine(pages);
+    // The printed form's field, once for all its copies.
+    if (const std::vector<std::string> field = racingFormInWords(formLines_); !field.empty() && field != formTold_) {
+        for (const std::string& line : field) writeLine(line);
+        formTold_ = field;
+    }
+    formLines_.clear();
+}
+
+void Transcript::tellPrintoutLine(int pages) {
     const std::string name = printout_.empty() ? std::string("printout") : printout_;
     std::string line = pages == 0
                            ? "not printed: " + name
@@ -159,7 +179,8 @@ void Transcript::tellChoice() {
     choiceTaken_.clear();
 }
 
-void Transcript::tellChangedRows(const TextScreen& text, int skippedRow, bool atWait) {
+bool Transcript::tellChangedRows(const TextScreen& text, int skippedRow, bool atWait) {
+    bool told = false;
     const bool circle = isWinnersCircle(text);
     std::vector<std::string> rows, asides;
     for (int row = 1; row <= textRows; ++row) {
@@ -168,7 +189,7 @@ void Transcript::tellChangedRows(const TextScreen& text, int skippedRow, bool at
             (circle && row >= circleFirstRow && row <= circleLastRow)) {
             continue;
         }
-        std::string line = rowText(text, row);
+        std::string line = tableRowWithColumns(text, row).value_or(rowText(text, row));
         if (const std::size_t aside = asideStart(line); aside != std::string::npos) {
             asides.push_back(line.substr(aside));
             line.resize(aside);
@@ -178,15 +199,20 @@ void Transcript::tellChangedRows(const TextScreen& text, int skippedRow, bool at
     rows.insert(rows.end(), asides.begin(), asides.end());
     for (const std::string& row : rows) {
         // Rules, and what is nothing but symbols left out, say nothing.
-        if (const std::string spoken = spokenText(row); !isRule(row) && !trimmed(spoken).empty()) writeLine(spoken);
+        if (const std::string spoken = spokenText(row); !isRule(row) && !trimmed(spoken).empty()) {
+            writeLine(spoken);
+            told = true;
+        }
     }
     // The lists are read whole, once the screen has filled.
     if (circle && atWait &&
         !std::equal(text.cells.begin() + circleFirstRow - 1, text.cells.begin() + circleLastRow,
                     told_.begin() + circleFirstRow - 1)) {
         for (const std::string& line : winnersCircleLists(text)) writeLine(line);
+        told = true;
     }
     rememberRows(text, atWait);
+    return told;
 }
 
 void Transcript::rememberRows(const TextScreen& text, bool atWait) {
@@ -201,8 +227,13 @@ void Transcript::rememberRows(const TextScreen& text, bool atWait) {
 void Transcript::waiting(const ScreenView& screen, InputKind kind) {
     tellChoice();
     const int row = questionRow(screen.text, kind);
-    tellChangedRows(screen.text, row, true);
-    question_ = questionText(screen.text, kind);
+    if (tellChangedRows(screen.text, row, true)) fieldsAsked_.clear();
+    question_ = fullQuestion_ = questionText(screen.text, kind);
+    if (const std::string heading = fieldHeading(screen.text, kind);
+        !heading.empty() && !fieldsAsked_.insert(question_).second && !refused_) {
+        question_ = briefField(spokenText(heading));
+    }
+    refused_ = false;
     answer_.clear();
     choices_.clear();
     if (kind == InputKind::Line) {
@@ -262,14 +293,21 @@ void Transcript::erased() {
 void Transcript::beeped() {
     choiceTaken_.clear();
     writeLine("(beep)");
+    // A refused answer is asked again in full.
+    question_ = fullQuestion_;
+    refused_ = true;
     if (typing_) writeEntry();
     flushIfLive();
 }
 
-void Transcript::printoutBegun(std::string_view name) { printout_ = name; }
+void Transcript::printoutBegun(std::string_view name) {
+    printout_ = name;
+    formLines_.clear();
+}
 
-void Transcript::printed(bool ok) {
+void Transcript::printed(std::string_view text, bool ok) {
     if (ok) ++linesOnPage_;
+    if (ok && printout_ == "racing form") formLines_.emplace_back(text);
     printerFailed_ = printerFailed_ || !ok;
 }
 
@@ -294,8 +332,8 @@ void Transcript::raceBegun(const RaceTrack& track) {
     flushIfLive();
 }
 
-void Transcript::courseStep(double time, std::span<const std::array<double, 3>> lanes, bool inStretch) {
-    for (const std::string& line : callCourseStep(call_, time, lanes, inStretch)) writeLine(line);
+void Transcript::courseStep(double /*time*/, std::span<const std::array<double, 3>> lanes, bool inStretch) {
+    for (const std::string& line : callCourseStep(call_, lanes, inStretch)) writeLine(line);
     flushIfLive();
 }
 
@@ -303,6 +341,10 @@ void Transcript::raceFinished(const std::array<int, 3>& firstThree, std::string_
     writeLine(finishCall(firstThree));
     if (!photoMessage.empty()) writeLine(trimmed(spokenText(std::string(photoMessage))));
     flushIfLive();
+}
+
+std::string Transcript::questionInFull() const {
+    return utf8(answer_.empty() ? fullQuestion_ : fullQuestion_ + " " + answer_);
 }
 
 void Transcript::ended(const ScreenView& screen) {

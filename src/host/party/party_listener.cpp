@@ -117,8 +117,8 @@ void PartyListener::printoutBegun(std::string_view name) {
     if (next_) next_->printoutBegun(name);
 }
 
-void PartyListener::printed(bool ok) {
-    if (next_) next_->printed(ok);
+void PartyListener::printed(std::string_view text, bool ok) {
+    if (next_) next_->printed(text, ok);
 }
 
 void PartyListener::pageEjected(bool ok) {

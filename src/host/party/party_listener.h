@@ -21,7 +21,7 @@ public:
     void erased() override;
     void beeped() override;
     void printoutBegun(std::string_view name) override;
-    void printed(bool ok) override;
+    void printed(std::string_view text, bool ok) override;
     void pageEjected(bool ok) override;
     void printoutEnded() override;
     void raceBegun(const RaceTrack& track) override;
