@@ -15,6 +15,7 @@
 #     gone, it is the lost display's ending.
 #   bash tests/window/display_test.sh CASE PATH/TO/hoofbeat PATH/TO/hoofbeat-sim
 set -euo pipefail
+. "$(dirname "$0")/private_display.sh"
 case_name=$1 game=$2 sim=$3
 for tool in Xvfb xdotool xwininfo; do
     command -v "$tool" >/dev/null || { echo "$0: needs $tool (bash scripts/install-deps.sh test)" >&2; exit 1; }
@@ -33,13 +34,7 @@ fail() {
     exit 1
 }
 
-# A display number the server picks itself, free of every other on the machine.
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")" SDL_AUDIODRIVER=dummy
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+start_private_display "$work"
 
 folder=$work/game
 mkdir "$folder"

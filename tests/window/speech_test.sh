@@ -15,6 +15,7 @@
 #     loaded (missing).
 #   bash tests/window/speech_test.sh CASE PATH/TO/hoofbeat PATH/TO/hoofbeat-sim
 set -euo pipefail
+. "$(dirname "$0")/private_display.sh"
 case_name=$1 game=$(realpath "$2") sim=$(realpath "$3")
 for tool in Xvfb xdotool speech-dispatcher; do
     command -v "$tool" >/dev/null || { echo "$0: needs $tool (bash scripts/install-deps.sh test)" >&2; exit 1; }
@@ -68,12 +69,8 @@ export SPEECHD_ADDRESS=unix_socket:$work/speechd.sock
 # Without a service where it points, none is started in its place.
 export SPEECHD_CMD=/bin/false
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")" SDL_AUDIODRIVER=dummy
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER HOOFBEAT_SPEAK
+start_private_display "$work" 1280x800
+unset HOOFBEAT_SPEAK
 
 folder=$work/game
 mkdir "$folder"
