@@ -8,6 +8,7 @@ export const hooks = (window.hoofbeat = {
     mode: 'text',
     waiting: false,  // the game waits for a key and none is typed
     lineEntry: false,  // what it waits for is a typed line
+    typedLine: '',  // what the game holds of that line, as it last said at a wait
     get cursorBlinks() {  // the cursor's blink timer runs
         return cursorBlinks();
     },

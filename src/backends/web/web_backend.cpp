@@ -72,7 +72,12 @@ void WebBackend::sleepUntil(double time) {
 
 std::optional<unsigned char> WebBackend::takeKey() {
     while (keys_.empty()) {
-        const std::string key = page::nextKey();
+        std::string typed, choices;
+        if (questions_ != nullptr) {
+            typed = questions_->typedLine();
+            for (const auto& [letter, meaning] : questions_->choiceWords()) choices += letter + meaning + '\n';
+        }
+        const std::string key = page::nextKey(typed, choices);
         if (key == "\r") {
             keys_.push_back(enterKeyCode);
         } else if (key == "\b") {

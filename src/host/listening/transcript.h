@@ -42,6 +42,12 @@ public:
     void raceFinished(const std::array<int, 3>& firstThree, std::string_view photoMessage) override;
     void ended(const ScreenView& screen) override;
 
+    // The question waited at, for a front end that offers its answers: the
+    // line typed so far (empty when no line is typed) and what each key of
+    // a choice means ("c" "colour"), in UTF-8.
+    std::string typedLine() const;
+    std::map<char, std::string> choiceWords() const;
+
 private:
     void writeLine(std::string_view text);
     void flushIfLive();
