@@ -3,19 +3,26 @@
 // both measured side by side over the same seconds; at a typed answer once
 // its cursor has stopped blinking, and again during the blink. A browser's time is its
 // process and all the processes under it (renderer, GPU, audio, ...), from
-// /proc. Also the layout shift of the page's load, in a desktop window and on
-// a phone, as Chromium counts it.
+// /proc. Then a race on a phone (390x844, three device pixels a CSS pixel,
+// touch), in real time, against the blank page over the same seconds. Also
+// the layout shift of the page's load, in a desktop window and on a phone,
+// as Chromium counts it.
 //
 //   node bench/web_idle.mjs SITE_DIR [ROUNDS] [SECONDS]
 import fs from 'node:fs';
 import path from 'node:path';
 
-import {openBrowser, playToWait, serve, waitFor} from '../tests/web/page_driver.mjs';
+import {openBrowser, playToWait, serve, typeKeys, waitFor} from '../tests/web/page_driver.mjs';
 
 const siteDir = path.resolve(process.argv[2] || 'build/web/site');
 const rounds = Number(process.argv[3] || 5);
 const seconds = Number(process.argv[4] || 10);
 const ticksPerSecond = 100;  // USER_HZ, as /proc/PID/stat counts
+// One race, one player, the racing form printed,
+// a bet, up to the key that starts the race.
+const toRace = 'nc  1\n1\nann\np n n5\n7\nw\n\n';
+const raceSeconds = 20;  // of the race's half minute, from its third second
+const phone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -119,9 +126,39 @@ try {
     console.log(`  the game at a line entry:       ${percent(blinkShare)} (${times(blinkShare, blankShare)} at rest)`);
 
     const desktop = await loadShift(blank, server.url, {width: 1280, height: 800});
-    const phone = await loadShift(blank, server.url,
-                                  {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
-    console.log(`layout shift of the load: desktop 1280x800 ${desktop.toFixed(3)}, phone 390x844 ${phone.toFixed(3)}`);
+    const phoneShift = await loadShift(blank, server.url, phone);
+    console.log(`layout shift of the load: desktop 1280x800 ${desktop.toFixed(3)}, phone ${phoneShift.toFixed(3)}`);
+
+    // Races on phones, one a browser, all started together and measured
+    // beside the blank page over the same seconds.
+    for (const browser of browsers.splice(1)) await browser.close();
+    const racers = [];
+    for (let round = 0; round < rounds; ++round) racers.push(open());
+    const racing = await Promise.all((await Promise.all(racers)).map(async (browser) => {
+        const page = await browser.newPage();
+        await page.setViewport(phone);
+        await page.goto(server.url);
+        await waitFor(page, () => window.hoofbeat.state === 'gate', 'the start gate');
+        await page.click('#gate');
+        await typeKeys(page, toRace);
+        await waitFor(page, (typed) => window.hoofbeat.keysTyped === typed && window.hoofbeat.waiting &&
+                                       window.hoofbeat.text.some((row) => row.includes('BEGIN RACE')),
+                      'the wait before the race', toRace.length, 180000);
+        return page;
+    }));
+    await Promise.all(racing.map((page) => page.keyboard.press('Space')));
+    await new Promise((resolve) => setTimeout(resolve, 3000));
+    const racePids = browsers.map((browser) => browser.process().pid);
+    const start = racePids.map(treeTicks);
+    await new Promise((resolve) => setTimeout(resolve, raceSeconds * 1000));
+    const end = racePids.map(treeTicks);
+    const inRace = await Promise.all(racing.map((page) => page.evaluate(() => window.hoofbeat.mode)));
+    const [blankRace, ...raceShares] = racePids.map((_, i) => (end[i] - start[i]) / ticksPerSecond / raceSeconds);
+    console.log(`a race on a 390x844 phone, ${raceSeconds} s of it in real time, ${rounds} phones side by side ` +
+                `(still racing at the end: ${inRace.filter((mode) => mode === 'graphics').length}):`);
+    console.log(`  blank page:                    ${percent(blankRace)}`);
+    console.log(`  the race, median:              ${percent(median(raceShares))} ` +
+                `(${times(median(raceShares), blankRace)}; ${raceShares.map(percent).join(', ')})`);
 } finally {
     for (const browser of browsers) await browser.close();
     server.close();

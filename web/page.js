@@ -160,13 +160,9 @@ const page = {
     sampleRate,
     show(lit, width, height, inkRgb, cursorRect, text, mode) {
         showPicture(lit, width, height, inkRgb, cursorRect);
-        hooks.text = [];
-        for (let row = 0; row < 25; ++row) {
-            hooks.text.push(String.fromCharCode(...text.subarray(row * 80, row * 80 + 80)));
-        }
+        hooks.cells = text.slice();
         hooks.mode = mode;
         if (hooks.timings.firstScreen === undefined) hooks.timings.firstScreen = performance.now();
-        draw();
     },
     note,
     nextKey,

@@ -284,15 +284,18 @@ async function resumeMidAnswer(browser, url, pageErrors) {
         const shortened = await line(1);
         await edit('3');
         const replaced = await line(3);
-        await tap(phone, await phone.$('#keys button:last-child'));  // Enter
-        await waitFor(phone, () => window.hoofbeat.waiting && window.hoofbeat.text.some((row) => row.includes('PLAYERS')),
-                      'the next question');
-        const told = await phone.evaluate(() => window.hoofbeat.transcript);
         check('after a resume mid-answer the field shows the game\'s line, and editing it edits the game\'s', () => {
             assert.deepEqual(resumed, {field: '12', game: '12', row: '12'});
             assert.deepEqual(shortened, {field: '1', game: '1', row: '1'});
             assert.deepEqual(replaced, {field: '3', game: '3', row: '3'});
-            assert.match(told, /RACING CARD \? \(1 to 10\) 3\n/);
+        });
+        await tap(phone, await phone.$('#keys button:last-child'));  // Enter
+        const next = await waitFor(phone, () => window.hoofbeat.waiting &&
+                                                window.hoofbeat.text.some((row) => row.includes('PLAYERS')),
+                                   'the next question', undefined, 10000).then(() => phone.evaluate(() => window.hoofbeat.transcript),
+                                                             (error) => error.message);
+        check('the game takes the answer as the field showed it', () => {
+            assert.match(next, /RACING CARD \? \(1 to 10\) 3\n/);
         });
     } finally {
         await context.close();
