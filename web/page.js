@@ -37,7 +37,7 @@ function setState(next) {
     byId('upload-label').classList.toggle('disabled', !uploadAllowed());
     byId('upload').disabled = !uploadAllowed();
     // The notices that say the game cannot run here leave the footer only its status line.
-    byId('help').classList.toggle('notice-stands', ['loading', 'elsewhere', 'failed'].includes(next));
+    byId('help').classList.toggle('notice-stands', ['elsewhere', 'failed'].includes(next));
     if (next !== 'running') offerKeys(null);
     layout();  // the answer is offered only while the game runs
     // Enter takes the first choice of each notice.
