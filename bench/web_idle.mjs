@@ -21,7 +21,9 @@ const ticksPerSecond = 100;  // USER_HZ, as /proc/PID/stat counts
 // One race, one player, the racing form printed,
 // a bet, up to the key that starts the race.
 const toRace = 'nc  1\n1\nann\np n n5\n7\nw\n\n';
-const raceSeconds = 20;  // of the race's half minute, from its third second
+// The race of this time of day, a mile: half a minute on the graphics screen.
+const raceTime = 3600;
+const raceSeconds = 15;  // of it, from its third second
 const phone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -107,7 +109,8 @@ try {
         return shares.map(median);
     };
     const percent = (share) => `${(share * 100).toFixed(2)} % of a core`;
-    const times = (share, blankShare) => `${(share / blankShare).toFixed(2)} times the blank page`;
+    const times = (share, blankShare) => (blankShare > 0 ? `${(share / blankShare).toFixed(2)} times the blank page`
+                                                         : 'the blank page: under a tick');
 
     const [blankShare, keyShare, lineShare] = await measure(rounds, seconds);
     console.log(`at rest, median of ${rounds} rounds of ${seconds} s, side by side:`);
@@ -129,15 +132,16 @@ try {
     const phoneShift = await loadShift(blank, server.url, phone);
     console.log(`layout shift of the load: desktop 1280x800 ${desktop.toFixed(3)}, phone ${phoneShift.toFixed(3)}`);
 
-    // Races on phones, one a browser, all started together and measured
-    // beside the blank page over the same seconds.
+    // Races on phones, one a browser: all played up to the race together,
+    // then each race run alone and measured beside the blank page over the
+    // same seconds, the others waiting at rest.
     for (const browser of browsers.splice(1)) await browser.close();
     const racers = [];
     for (let round = 0; round < rounds; ++round) racers.push(open());
     const racing = await Promise.all((await Promise.all(racers)).map(async (browser) => {
         const page = await browser.newPage();
         await page.setViewport(phone);
-        await page.goto(server.url);
+        await page.goto(`${server.url}?time=${raceTime}`);
         await waitFor(page, () => window.hoofbeat.state === 'gate', 'the start gate');
         await page.click('#gate');
         await typeKeys(page, toRace);
@@ -146,19 +150,23 @@ try {
                       'the wait before the race', toRace.length, 180000);
         return page;
     }));
-    await Promise.all(racing.map((page) => page.keyboard.press('Space')));
-    await new Promise((resolve) => setTimeout(resolve, 3000));
-    const racePids = browsers.map((browser) => browser.process().pid);
-    const start = racePids.map(treeTicks);
-    await new Promise((resolve) => setTimeout(resolve, raceSeconds * 1000));
-    const end = racePids.map(treeTicks);
-    const inRace = await Promise.all(racing.map((page) => page.evaluate(() => window.hoofbeat.mode)));
-    const [blankRace, ...raceShares] = racePids.map((_, i) => (end[i] - start[i]) / ticksPerSecond / raceSeconds);
-    console.log(`a race on a 390x844 phone, ${raceSeconds} s of it in real time, ${rounds} phones side by side ` +
-                `(still racing at the end: ${inRace.filter((mode) => mode === 'graphics').length}):`);
-    console.log(`  blank page:                    ${percent(blankRace)}`);
-    console.log(`  the race, median:              ${percent(median(raceShares))} ` +
-                `(${times(median(raceShares), blankRace)}; ${raceShares.map(percent).join(', ')})`);
+    const blankRace = [];
+    const raceShares = [];
+    for (const [i, page] of racing.entries()) {
+        await page.keyboard.press('Space');
+        await new Promise((resolve) => setTimeout(resolve, 3000));
+        const measured = [browsers[0], browsers[i + 1]].map((browser) => browser.process().pid);
+        const start = measured.map(treeTicks);
+        await new Promise((resolve) => setTimeout(resolve, raceSeconds * 1000));
+        const end = measured.map(treeTicks);
+        if ((await page.evaluate(() => window.hoofbeat.mode)) !== 'graphics') throw new Error('the race ended early');
+        blankRace.push((end[0] - start[0]) / ticksPerSecond / raceSeconds);
+        raceShares.push((end[1] - start[1]) / ticksPerSecond / raceSeconds);
+    }
+    console.log(`a race on a 390x844 phone, ${raceSeconds} s of it in real time, median of ${rounds} races:`);
+    console.log(`  blank page:                    ${percent(median(blankRace))}`);
+    console.log(`  the race:                      ${percent(median(raceShares))} ` +
+                `(${times(median(raceShares), median(blankRace))}; ${raceShares.map(percent).join(', ')})`);
 } finally {
     for (const browser of browsers) await browser.close();
     server.close();
