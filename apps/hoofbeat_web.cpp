@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     std::ostream readerStream(&readerBuffer);
     Transcript transcript(readerStream);
     platform.listener = &transcript;
+    backend.askFrom(transcript);
     auto game = std::make_unique<Game>(platform);
     runGame(*game);
     journal.complete();

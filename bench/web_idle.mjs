@@ -3,19 +3,28 @@
 // both measured side by side over the same seconds; at a typed answer once
 // its cursor has stopped blinking, and again during the blink. A browser's time is its
 // process and all the processes under it (renderer, GPU, audio, ...), from
-// /proc. Also the layout shift of the page's load, in a desktop window and on
-// a phone, as Chromium counts it.
+// /proc. Then a race on a phone (390x844, three device pixels a CSS pixel,
+// touch), in real time, against the blank page over the same seconds. Also
+// the layout shift of the page's load, in a desktop window and on a phone,
+// as Chromium counts it.
 //
 //   node bench/web_idle.mjs SITE_DIR [ROUNDS] [SECONDS]
 import fs from 'node:fs';
 import path from 'node:path';
 
-import {openBrowser, playToWait, serve, waitFor} from '../tests/web/page_driver.mjs';
+import {openBrowser, playToWait, serve, typeKeys, waitFor} from '../tests/web/page_driver.mjs';
 
 const siteDir = path.resolve(process.argv[2] || 'build/web/site');
 const rounds = Number(process.argv[3] || 5);
 const seconds = Number(process.argv[4] || 10);
 const ticksPerSecond = 100;  // USER_HZ, as /proc/PID/stat counts
+// One race, one player, the racing form printed,
+// a bet, up to the key that starts the race.
+const toRace = 'nc  1\n1\nann\np n n5\n7\nw\n\n';
+// The race of this time of day, a mile: half a minute on the graphics screen.
+const raceTime = 3600;
+const raceSeconds = 15;  // of it, from its third second
+const phone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -100,7 +109,8 @@ try {
         return shares.map(median);
     };
     const percent = (share) => `${(share * 100).toFixed(2)} % of a core`;
-    const times = (share, blankShare) => `${(share / blankShare).toFixed(2)} times the blank page`;
+    const times = (share, blankShare) => (blankShare > 0 ? `${(share / blankShare).toFixed(2)} times the blank page`
+                                                         : 'the blank page: under a tick');
 
     const [blankShare, keyShare, lineShare] = await measure(rounds, seconds);
     console.log(`at rest, median of ${rounds} rounds of ${seconds} s, side by side:`);
@@ -119,9 +129,44 @@ try {
     console.log(`  the game at a line entry:       ${percent(blinkShare)} (${times(blinkShare, blankShare)} at rest)`);
 
     const desktop = await loadShift(blank, server.url, {width: 1280, height: 800});
-    const phone = await loadShift(blank, server.url,
-                                  {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
-    console.log(`layout shift of the load: desktop 1280x800 ${desktop.toFixed(3)}, phone 390x844 ${phone.toFixed(3)}`);
+    const phoneShift = await loadShift(blank, server.url, phone);
+    console.log(`layout shift of the load: desktop 1280x800 ${desktop.toFixed(3)}, phone ${phoneShift.toFixed(3)}`);
+
+    // Races on phones, one a browser: all played up to the race together,
+    // then each race run alone and measured beside the blank page over the
+    // same seconds, the others waiting at rest.
+    for (const browser of browsers.splice(1)) await browser.close();
+    const racers = [];
+    for (let round = 0; round < rounds; ++round) racers.push(open());
+    const racing = await Promise.all((await Promise.all(racers)).map(async (browser) => {
+        const page = await browser.newPage();
+        await page.setViewport(phone);
+        await page.goto(`${server.url}?time=${raceTime}`);
+        await waitFor(page, () => window.hoofbeat.state === 'gate', 'the start gate');
+        await page.click('#gate');
+        await typeKeys(page, toRace);
+        await waitFor(page, (typed) => window.hoofbeat.keysTyped === typed && window.hoofbeat.waiting &&
+                                       window.hoofbeat.text.some((row) => row.includes('BEGIN RACE')),
+                      'the wait before the race', toRace.length, 180000);
+        return page;
+    }));
+    const blankRace = [];
+    const raceShares = [];
+    for (const [i, page] of racing.entries()) {
+        await page.keyboard.press('Space');
+        await new Promise((resolve) => setTimeout(resolve, 3000));
+        const measured = [browsers[0], browsers[i + 1]].map((browser) => browser.process().pid);
+        const start = measured.map(treeTicks);
+        await new Promise((resolve) => setTimeout(resolve, raceSeconds * 1000));
+        const end = measured.map(treeTicks);
+        if ((await page.evaluate(() => window.hoofbeat.mode)) !== 'graphics') throw new Error('the race ended early');
+        blankRace.push((end[0] - start[0]) / ticksPerSecond / raceSeconds);
+        raceShares.push((end[1] - start[1]) / ticksPerSecond / raceSeconds);
+    }
+    console.log(`a race on a 390x844 phone, ${raceSeconds} s of it in real time, median of ${rounds} races:`);
+    console.log(`  blank page:                    ${percent(median(blankRace))}`);
+    console.log(`  the race:                      ${percent(median(raceShares))} ` +
+                `(${times(median(raceShares), median(blankRace))}; ${raceShares.map(percent).join(', ')})`);
 } finally {
     for (const browser of browsers) await browser.close();
     server.close();

@@ -4,10 +4,15 @@ import {readGameFile, saving} from './storage.js';
 
 export const hooks = (window.hoofbeat = {
     state: 'loading',
-    text: [],  // the 25 rows of the text screen as last shown
+    cells: new Uint8Array(0),  // the text screen's characters as last shown, row after row
+    get text() {  // its 25 rows
+        return Array.from({length: this.cells.length / 80}, (_, row) =>
+            String.fromCharCode(...this.cells.subarray(row * 80, row * 80 + 80)));
+    },
     mode: 'text',
     waiting: false,  // the game waits for a key and none is typed
     lineEntry: false,  // what it waits for is a typed line
+    typedLine: '',  // what the game holds of that line, as it last said at a wait
     get cursorBlinks() {  // the cursor's blink timer runs
         return cursorBlinks();
     },

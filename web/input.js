@@ -81,21 +81,30 @@ export function listenToControls(running) {
 
 // The letters a question offers, as the screen shows them: "(y/n)",
 // "(c or h)", "(c) = cga", "(p)rint", "(w)in /(p)lace"; and as the
-// transcript reads a form's heading: "w for win, p for place".
+// transcript reads a form's heading: "w for win, p for place", each
+// with its meaning.
 function choiceLetters(text) {
-    const letters = [];
-    const add = (letter) => {
-        if (!letters.includes(letter)) letters.push(letter);
-    };
-    for (const [, inside] of text.matchAll(/\(([a-z](?:(?:\/| or )[a-z])*)\)/g)) inside.split(/\/| or /).forEach(add);
-    for (const [, letter] of text.matchAll(/(?:^|[\s,(])([a-z]) for [a-z]/g)) add(letter);
+    const letters = new Map();
+    for (const [, inside] of text.matchAll(/\(([a-z](?:(?:\/| or )[a-z])*)\)/g)) {
+        for (const letter of inside.split(/\/| or /)) if (!letters.has(letter)) letters.set(letter, '');
+    }
+    for (const [, letter, meaning] of text.matchAll(/(?:^|[\s,(])([a-z]) for ([a-z]+)/g)) {
+        if (!letters.get(letter)) letters.set(letter, meaning);
+    }
     return letters;
 }
 
-// The tap targets for the question the game waits at: its letters, "any
-// key", Backspace and Enter; and the kind of keyboard its answer needs.
-// null: the game does not wait.
-export function offerKeys(waiting) {
+// The meanings the transcript gives the keys of the question: a line a
+// key, its letter and then its words ("ccolour").
+function meaningsOf(choices) {
+    return new Map(choices.split('\n').filter((line) => line !== '').map((line) => [line[0], line.slice(1)]));
+}
+
+// The tap targets for the question the game waits at: its letters with
+// what each means, "any key", Backspace and Enter; and the kind of keyboard
+// its answer needs. null: the game does not wait. The field shows the line
+// as the game holds it (after a resume, the keys it took before).
+export function offerKeys(waiting, typedLine = '', choices = '') {
     keysOffered.replaceChildren();
     if (!waiting) return;
     const asked = question();
@@ -103,6 +112,7 @@ export function offerKeys(waiting) {
     // A single key's choices are explained on the screen, sometimes in
     // rows of their own; a line's, in its question.
     const letters = choiceLetters(lineEntry ? asked.text : hooks.text.join('\n'));
+    for (const [letter, meaning] of meaningsOf(choices)) letters.set(letter, meaning);
     hooks.lineEntry = lineEntry;
     const offer = (label, key, name) => {
         const button = document.createElement('button');
@@ -112,26 +122,27 @@ export function offerKeys(waiting) {
         if (name) button.setAttribute('aria-label', name);
         keysOffered.append(button);
     };
-    for (const letter of letters) offer(letter, letter);
+    for (const [letter, meaning] of letters) offer(meaning ? `${letter}, ${meaning}` : letter, letter);
     if (lineEntry) {
         offer('\u232b', '\b', 'Backspace');
         offer('Enter', '\r');
-    } else if (letters.length === 0 || /any key/i.test(asked.text)) {
+    } else if (letters.size === 0 || /any key/i.test(asked.text)) {
         offer('Any key', ' ');
     }
-    typing.inputMode = lineEntry && letters.length === 0 && !/name|path/i.test(asked.text) ? 'numeric' : 'text';
-    if (!lineEntry) {
-        typing.value = '';
-        fieldText = '';
-    }
+    typing.inputMode = lineEntry && letters.size === 0 && !/name|path/i.test(asked.text) ? 'numeric' : 'text';
+    const held = lineEntry ? typedLine : '';
+    if (typing.value !== held) typing.value = held;
+    fieldText = held;
 }
 
 // The game's wait for a key: the next one typed, once the audio output
-// runs again for the notes that follow it.
-export function nextKey() {
+// runs again for the notes that follow it. The game says what it holds of
+// the line typed and what its question's keys mean.
+export function nextKey(typedLine, choices) {
     if (typed.length > 0) return Promise.resolve(typed.shift());
-    offerKeys(true);
+    offerKeys(true, typedLine, choices);
     hooks.waiting = true;
+    hooks.typedLine = typedLine;
     quietWhileWaiting();
     return new Promise((resolve) => {
         takeTyped = () => {

@@ -16,6 +16,9 @@ import {clearPrinter, download, enterFolder, mountFiles, printerFile, unfinished
 
 const datePattern = /^(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])-[0-9]{4}$/;
 const readableCharWidth = 7;  // CSS pixels; below it the question is shown large too
+// A touch screen narrower or lower than this (CSS pixels) keeps its footer's controls behind a menu.
+const compactWidth = 600;
+const compactHeight = 700;
 
 const params = new URLSearchParams(location.search);
 const touchQuery = matchMedia('(any-pointer: coarse)');
@@ -34,6 +37,9 @@ function setState(next) {
     hooks.state = next;
     for (const id of ['loading', 'gate', 'elsewhere', 'ended', 'failed']) byId(id).hidden = id !== next;
     byId('upload-label').classList.toggle('disabled', !uploadAllowed());
+    byId('upload').disabled = !uploadAllowed();
+    // The notices that say the game cannot run here leave the footer only its status line.
+    byId('help').classList.toggle('notice-stands', ['elsewhere', 'failed'].includes(next));
     if (next !== 'running') offerKeys(null);
     layout();  // the answer is offered only while the game runs
     // Enter takes the first choice of each notice.
@@ -43,17 +49,35 @@ function setState(next) {
 
 // Where the screen's characters would be too small to read, the question
 // and its answer are shown large beside it too.
+// The page fits the visual viewport: the part of the window a phone's
+// keyboard leaves in sight.
 function layout() {
-    const widest = Math.min(window.innerWidth, (window.innerHeight * 4) / 3);
+    const visible = window.visualViewport || {width: window.innerWidth, height: window.innerHeight, offsetTop: 0};
+    const root = document.documentElement;
+    root.style.setProperty('--visible-height', `${visible.height}px`);
+    root.style.setProperty('--visible-top', `${visible.offsetTop}px`);
+    const widest = Math.min(visible.width, (visible.height * 4) / 3);
     const small = widest / 80 < readableCharWidth;
     const touch = touchQuery.matches || navigator.maxTouchPoints > 0;
-    document.documentElement.classList.toggle('touch', touch);
-    byId('answer').hidden = !(touch || small) || state !== 'running';
+    const compact = touch && (window.innerWidth < compactWidth || window.innerHeight < compactHeight);
+    root.classList.toggle('touch', touch);
+    root.classList.toggle('compact', compact);
+    byId('menu').hidden = !compact;
+    if (!compact) openMenu(false);
+    // A touch screen keeps the answer's room from the start, so that the game's start moves nothing.
+    byId('answer').hidden = !(touch || (small && state === 'running'));
+    byId('answer').classList.toggle('resting', state !== 'running');
+    byId('answer').inert = state !== 'running';
     byId('typing-form').hidden = !touch;
     byId('help-keys').hidden = touch;
     byId('help-touch').hidden = !touch;
     byId('gate-start').textContent = touch ? 'Tap to start' : 'Click or press a key to start';
     fitScreen();
+}
+
+function openMenu(open) {
+    byId('help').classList.toggle('open', open);
+    byId('menu').setAttribute('aria-expanded', String(open));
 }
 
 function keyDown(event) {
@@ -154,13 +178,9 @@ const page = {
     sampleRate,
     show(lit, width, height, inkRgb, cursorRect, text, mode) {
         showPicture(lit, width, height, inkRgb, cursorRect);
-        hooks.text = [];
-        for (let row = 0; row < 25; ++row) {
-            hooks.text.push(String.fromCharCode(...text.subarray(row * 80, row * 80 + 80)));
-        }
+        hooks.cells = text.slice();
         hooks.mode = mode;
         if (hooks.timings.firstScreen === undefined) hooks.timings.firstScreen = performance.now();
-        draw();
     },
     note,
     nextKey,
@@ -214,6 +234,10 @@ function loadGame() {
     document.body.append(script);
 }
 
+if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', layout);
+    window.visualViewport.addEventListener('scroll', layout);
+}
 const resized = new ResizeObserver(layout);
 resized.observe(byId('stage'));
 resized.observe(byId('monitor'));
@@ -233,6 +257,14 @@ byId('new-game').addEventListener('click', (event) => {
 });
 byId('again').addEventListener('click', () => location.reload());
 byId('retry').addEventListener('click', () => location.reload());
+byId('menu').addEventListener('click', () => openMenu(!byId('help').classList.contains('open')));
+// A control of the menu used, or a tap beside it, closes it.
+byId('controls').addEventListener('click', (event) => {
+    if (event.target.closest('button')) openMenu(false);
+});
+document.addEventListener('pointerdown', (event) => {
+    if (!byId('help').contains(event.target)) openMenu(false);
+});
 byId('fullscreen').addEventListener('click', toggleFullscreen);
 byId('printer-download').addEventListener('click', () => download(printerFile, 'text/plain'));
 byId('printer-clear').addEventListener('click', clearPrinter);

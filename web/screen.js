@@ -29,41 +29,119 @@ export function fitScreen() {
     const ratio = window.devicePixelRatio || 1;
     canvas.width = Math.max(1, Math.round(width * ratio));
     canvas.height = Math.max(1, Math.round(height * ratio));
-    draw();
+    changed.fill(0, 0, changed.length);
+    drawBand(0, 0, picture.width, picture.height);
 }
 
-export function draw() {
+// The picture's pixels from x to right in the rows from top to bottom,
+// drawn into the canvas: the canvas pixels whose centres they hold, so that
+// a part drawn alone is just as the whole picture drawn would show it.
+function drawBand(x, top, right, bottom) {
     screen.imageSmoothingEnabled = false;
-    screen.fillStyle = '#000';
-    screen.fillRect(0, 0, canvas.width, canvas.height);
-    if (!pictureImage) return;
-    screen.drawImage(picture, 0, 0, canvas.width, canvas.height);
-    if (cursor && cursorLit) {
-        const sx = canvas.width / picture.width;
-        const sy = canvas.height / picture.height;
-        const left = Math.round(cursor.x * sx);
-        const top = Math.round(cursor.y * sy);
+    if (!pictureImage) {
+        screen.fillStyle = '#000';
+        screen.fillRect(0, 0, canvas.width, canvas.height);
+        return;
+    }
+    const sx = canvas.width / picture.width;
+    const sy = canvas.height / picture.height;
+    const left = Math.round(x * sx);
+    const leftEnd = Math.round(right * sx);
+    const upper = Math.round(top * sy);
+    const lower = Math.round(bottom * sy);
+    if (leftEnd <= left || lower <= upper) return;
+    screen.drawImage(picture, left / sx, upper / sy, (leftEnd - left) / sx, (lower - upper) / sy, left, upper,
+                     leftEnd - left, lower - upper);
+    if (cursor && cursorLit && cursor.x < right && cursor.x + cursor.width > x && cursor.y < bottom &&
+        cursor.y + cursor.height > top) {
+        const cursorLeft = Math.max(left, Math.round(cursor.x * sx));
+        const cursorTop = Math.max(upper, Math.round(cursor.y * sy));
         screen.fillStyle = ink;
-        screen.fillRect(left, top, Math.round((cursor.x + cursor.width) * sx) - left,
-                        Math.round((cursor.y + cursor.height) * sy) - top);
+        screen.fillRect(cursorLeft, cursorTop, Math.min(leftEnd, Math.round((cursor.x + cursor.width) * sx)) - cursorLeft,
+                        Math.min(lower, Math.round((cursor.y + cursor.height) * sy)) - cursorTop);
     }
 }
 
-// The game's picture, one byte a pixel (lit or dark), in its ink's colour.
+// What changed since the canvas was last drawn, in bands of the picture's
+// rows: the first and last column changed in each (none: right < left).
+const bandRows = 8;
+let changed = new Int32Array(0);  // left, right (exclusive) of each band
+let frameAsked = false;
+
+function change(x, y, width, height) {
+    for (let band = Math.floor(y / bandRows); band * bandRows < y + height && band * 2 < changed.length; ++band) {
+        if (changed[band * 2 + 1] <= changed[band * 2]) {
+            changed[band * 2] = x;
+            changed[band * 2 + 1] = x + width;
+        } else {
+            changed[band * 2] = Math.min(changed[band * 2], x);
+            changed[band * 2 + 1] = Math.max(changed[band * 2 + 1], x + width);
+        }
+    }
+    if (!frameAsked) {
+        frameAsked = true;
+        requestAnimationFrame(drawChanged);
+    }
+}
+
+// Once a frame at most, whatever the game showed meanwhile.
+function drawChanged() {
+    frameAsked = false;
+    for (let band = 0; band * 2 < changed.length; ++band) {
+        const [left, right] = [changed[band * 2], changed[band * 2 + 1]];
+        if (right <= left) continue;
+        drawBand(left, band * bandRows, right, Math.min(picture.height, (band + 1) * bandRows));
+        changed[band * 2] = changed[band * 2 + 1] = 0;
+    }
+}
+
+// The whole picture again (the game has ended over it, say).
+export function draw() {
+    change(0, 0, picture.width, picture.height);
+}
+
+// The game's picture, one byte a pixel (lit or dark), in its ink's colour:
+// only the pixels that changed since the last are worked out and drawn again.
 export function showPicture(lit, width, height, inkRgb, cursorRect) {
-    if (!pictureImage || picture.width !== width || picture.height !== height) {
+    const on = (0xff000000 | ((inkRgb & 0xff) << 16) | (inkRgb & 0xff00) | ((inkRgb >> 16) & 0xff)) >>> 0;
+    const whole = !pictureImage || picture.width !== width || picture.height !== height || ink !== colourOf(inkRgb);
+    if (whole) {
         picture.width = width;
         picture.height = height;
         pictureImage = pictureContext.createImageData(width, height);
+        shown = new Uint8Array(width * height).fill(2);  // no pixel is 2: all differ
+        changed = new Int32Array(Math.ceil(height / bandRows) * 2);
     }
     const pixels = new Uint32Array(pictureImage.data.buffer);
     // ImageData holds R, G, B, A bytes: as a little-endian word, 0xAABBGGRR.
-    const on = (0xff000000 | ((inkRgb & 0xff) << 16) | (inkRgb & 0xff00) | ((inkRgb >> 16) & 0xff)) >>> 0;
-    for (let i = 0; i < pixels.length; ++i) pixels[i] = lit[i] ? on : 0xff000000;
-    pictureContext.putImageData(pictureImage, 0, 0);
-    ink = '#' + inkRgb.toString(16).padStart(6, '0');
+    for (let top = 0; top < height; top += bandRows) {
+        let bandLeft = width;
+        let bandRight = 0;
+        for (let y = top; y < Math.min(height, top + bandRows); ++y) {
+            const row = y * width;
+            let left = 0;
+            while (left < width && lit[row + left] === shown[row + left]) ++left;
+            if (left === width) continue;
+            let right = width;
+            while (lit[row + right - 1] === shown[row + right - 1]) --right;
+            for (let i = row + left; i < row + right; ++i) {
+                shown[i] = lit[i];
+                pixels[i] = lit[i] ? on : 0xff000000;
+            }
+            bandLeft = Math.min(bandLeft, left);
+            bandRight = Math.max(bandRight, right);
+        }
+        if (bandRight <= bandLeft) continue;
+        const rows = Math.min(height, top + bandRows) - top;
+        pictureContext.putImageData(pictureImage, 0, 0, bandLeft, top, bandRight - bandLeft, rows);
+        change(bandLeft, top, bandRight - bandLeft, rows);
+    }
+    ink = colourOf(inkRgb);
     setCursor(cursorRect);
 }
+
+const colourOf = (rgb) => '#' + rgb.toString(16).padStart(6, '0');
+let shown = new Uint8Array(0);  // the picture as last drawn into `picture`
 
 function stopBlinking() {
     clearInterval(blinking);
@@ -77,12 +155,16 @@ function blink() {
     } else {
         cursorLit = !cursorLit;
     }
-    draw();
+    if (cursor) change(cursor.x, cursor.y, cursor.width, cursor.height);
 }
 
 // The cursor's timer runs only while there is a cursor to blink, and
 // each new screen (a key's echo among them) blinks it again for a while.
 export function setCursor(rect) {
+    const same = (a, b) => a === b || (a && b && a.x === b.x && a.y === b.y && a.width === b.width && a.height === b.height);
+    if (!same(cursor, rect)) {
+        for (const where of [cursor, rect]) if (where) change(where.x, where.y, where.width, where.height);
+    }
     cursor = rect;
     if (!cursor || steadyCursor.matches) {
         if (blinking) stopBlinking();

@@ -78,11 +78,20 @@ export async function waitFor(page, test, what, arg, timeoutMs = 60000) {
     }
 }
 
-// A finger's tap in the middle of an element.
+// A finger's tap in the middle of an element, where it stands in the
+// window (nothing is scrolled to it); false when the element at that point
+// is not it, or not in it: the tap would land beside it.
 export async function tap(page, element) {
     const box = await element.boundingBox();
     if (!box) throw new Error('tapped an element that is not shown');
-    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    const x = box.x + box.width / 2;
+    const y = box.y + box.height / 2;
+    const onIt = await element.evaluate((target, atX, atY) => {
+        const hit = document.elementFromPoint(atX, atY);
+        return hit !== null && target.contains(hit);
+    }, x, y);
+    await page.touchscreen.tap(x, y);
+    return onIt;
 }
 
 // axe-core's accessibility rules on the page as it stands: one line per

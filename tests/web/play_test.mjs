@@ -112,31 +112,65 @@ function lastScreenOf(events, index) {
     return events.filter((event) => event.ev === 'input')[index].screen;
 }
 
-// The whole card on a phone held upright: the page in a 390x844 touch
-// screen, played with taps on its keys and letters typed into its answer
-// field as a phone's keyboard types them, with no keyboard event at all.
-async function playOnPhone(browser, url, pageErrors) {
+// The touch targets in sight and the smallest of them, as "WxH id".
+function smallestTarget() {
+    let smallest = null;
+    for (const element of document.querySelectorAll('button, .button, input:not([type=file])')) {
+        const box = element.getBoundingClientRect();
+        if (box.width === 0 || getComputedStyle(element).visibility !== 'visible') continue;
+        if (!smallest || Math.min(box.width, box.height) < Math.min(smallest.width, smallest.height)) {
+            smallest = {width: box.width, height: box.height, id: element.id || element.textContent};
+        }
+    }
+    return smallest;
+}
+
+// Layout shifts since the page's first tap started the game.
+function shiftsSinceStart() {
+    return window.shifts.filter((shift) => shift.startTime > window.hoofbeat.timings.start)
+        .map((shift) => shift.value);
+}
+
+// The whole card on a phone, the page in its touch layout, played with taps
+// on its keys and letters typed into its answer field as a phone's keyboard
+// types them, with no keyboard event at all. Every tap must land on its
+// target where it stands, with nothing scrolled; and every touch target is
+// at least 44 CSS pixels each way. In the first layout the page is then
+// started again with no network.
+async function playOnPhone(browser, url, pageErrors, [name, width, height, leastScreenWidth], offline) {
     const context = await browser.createBrowserContext();
     try {
         const phone = await context.newPage();
         phone.on('pageerror', (error) => pageErrors.push(error.message));
-        await phone.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+        await phone.setViewport({width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
         await phone.evaluateOnNewDocument(() => {
             window.keyEvents = 0;
             for (const type of ['keydown', 'keypress', 'keyup']) {
                 window.addEventListener(type, () => (window.keyEvents += 1), true);
             }
+            window.shifts = [];
+            new PerformanceObserver((list) => window.shifts.push(...list.getEntries()))
+                .observe({type: 'layout-shift', buffered: true});
         });
         await phone.goto(url);
-        await waitFor(phone, () => window.hoofbeat.state === 'gate', 'the phone\'s start gate');
+        await waitFor(phone, () => window.hoofbeat.state === 'gate', `the start gate ${name}`);
         const gateViolations = await axeViolations(phone);
-        await tap(phone, await phone.$('#gate'));
+        const smallest = [await phone.evaluate(smallestTarget)];
+        const missed = [];  // taps beside their target, or with the page scrolled
+        const tapOn = async (element, what) => {
+            const scrolled = await phone.evaluate(() => document.scrollingElement.scrollTop +
+                                                        document.getElementById('answer').scrollTop);
+            if (scrolled !== 0) missed.push(`${what}: the page scrolled by ${scrolled} px`);
+            if (!(await tap(phone, element))) missed.push(`${what}: landed beside it`);
+        };
+        await tapOn(await phone.$('#gate'), 'the start gate');
         const untapped = [];  // single-key questions that offered no tap target for their key
         let violations = null;
         let layout = null;
         for (let i = 0; i < keys.length; ++i) {
             await waitFor(phone, (typed) => window.hoofbeat.keysTyped === typed && window.hoofbeat.waiting,
-                          `the phone's wait for key ${i + 1}`, i);
+                          `the wait for key ${i + 1} ${name}`, i);
+            smallest.push(await phone.evaluate(smallestTarget));
             if (i === keys.length - 1) {
                 layout = await phone.evaluate(() => ({
                     text: window.hoofbeat.text,
@@ -154,24 +188,31 @@ async function playOnPhone(browser, url, pageErrors) {
             }
             const lineEntry = await phone.evaluate(() => window.hoofbeat.lineEntry);
             if (target) {
-                await tap(phone, target);
+                await tapOn(target, `key ${i + 1} (${JSON.stringify(key)})`);
             } else {
                 if (!lineEntry) untapped.push(JSON.stringify(key));
                 if (!(await phone.evaluate(() => document.activeElement.id === 'typing'))) {
-                    await tap(phone, await phone.$('#typing'));
+                    await tapOn(await phone.$('#typing'), `the answer field for key ${i + 1}`);
                 }
                 await phone.keyboard.sendCharacter(key);
             }
             if (violations === null && lineEntry) violations = await axeViolations(phone);
         }
-        await waitFor(phone, () => window.hoofbeat.state === 'ended', 'the phone\'s game to end');
+        await waitFor(phone, () => window.hoofbeat.state === 'ended', `the game to end ${name}`);
         const played = await phone.evaluate(() => ({
             'horses.dat': window.hoofbeat.readFile('horses.dat'),
             'players.dat': window.hoofbeat.readFile('players.dat'),
             'printer.txt': window.hoofbeat.readFile('printer.txt'),
             keyEvents: window.keyEvents,
         }));
-        check('a whole card played by touch alone on a phone ends as hoofbeat-sim\'s', () => {
+        // The footer's controls, behind its menu on a small screen.
+        const menu = await phone.$('#menu');
+        if (await menu.evaluate((element) => !element.hidden)) await tapOn(menu, 'the menu');
+        smallest.push(await phone.evaluate(smallestTarget));
+        await tapOn(await phone.$('#printer-clear'), 'the printer\'s Clear');
+        const shifts = await phone.evaluate(shiftsSinceStart);
+        check(`a whole card played by touch alone ${name} ends as hoofbeat-sim's, every tap on its target`, () => {
+            assert.deepEqual(missed, []);
             assert.deepEqual(layout.text, lastScreen.screen);
             assert.deepEqual(untapped, [], 'questions of one key with no tap target for it');
             assert.equal(played.keyEvents, 0);
@@ -179,16 +220,23 @@ async function playOnPhone(browser, url, pageErrors) {
             assert.deepEqual(played['players.dat'], whole.files['players.dat']);
             assert.deepEqual(played['printer.txt'], printerFile(whole.events));
         });
-        check('on the phone the screen fills its width and the question is shown large', () => {
-            assert.equal(Math.round(layout.screenWidth), 390);
-            assert.equal(layout.pageWidth, 390);
+        const least = smallest.reduce((a, b) => (Math.min(b.width, b.height) < Math.min(a.width, a.height) ? b : a));
+        console.log(`     smallest touch target ${name}: ${least.width.toFixed(0)}x${least.height.toFixed(0)} (${least.id})`);
+        check(`every touch target ${name} is at least 44x44 CSS pixels, and nothing shifts once the game starts`, () => {
+            assert.ok(least.width >= 44 && least.height >= 44, JSON.stringify(least));
+            assert.deepEqual(shifts, []);
+        });
+        check(`${name} the screen is at least ${leastScreenWidth} px wide and the question is shown large`, () => {
+            assert.ok(layout.screenWidth >= leastScreenWidth && layout.screenWidth <= width, `${layout.screenWidth} px`);
+            assert.equal(layout.pageWidth, width);
             assert.equal(layout.question, 'HIT ANY KEY TO EXIT THE GAME !');
             assert.ok(layout.questionFont >= 16, `question in ${layout.questionFont} px`);
         });
-        check('axe-core finds no violation on the phone at the gate and during play', () => {
+        check(`axe-core finds no violation ${name} at the gate and during play`, () => {
             assert.deepEqual(gateViolations, []);
             assert.deepEqual(violations, []);
         });
+        if (!offline) return;
 
         // Kept by the service worker, the page starts again with no network.
         await phone.evaluate(() => navigator.serviceWorker.ready);
@@ -196,10 +244,72 @@ async function playOnPhone(browser, url, pageErrors) {
         await phone.setOfflineMode(true);
         await phone.reload();
         await waitFor(phone, () => window.hoofbeat.state === 'gate', 'the start gate with no network');
-        const offline = await phone.evaluate(() => window.hoofbeat.readFile('players.dat'));
+        const kept = await phone.evaluate(() => window.hoofbeat.readFile('players.dat'));
         await phone.setOfflineMode(false);
         check('with no network the page starts from what the browser kept, with its files', () => {
-            assert.deepEqual(offline, whole.files['players.dat']);
+            assert.deepEqual(kept, whole.files['players.dat']);
+        });
+    } finally {
+        await context.close();
+    }
+}
+
+// A game cut short in the middle of a typed answer and resumed on a phone:
+// the answer field shows what the game holds of the line, and what the
+// phone's keyboard does to the field is done to the game's line.
+async function resumeMidAnswer(browser, url, pageErrors) {
+    const context = await browser.createBrowserContext();
+    try {
+        const phone = await context.newPage();
+        phone.on('pageerror', (error) => pageErrors.push(error.message));
+        await phone.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+        await phone.goto(url);
+        await waitFor(phone, () => window.hoofbeat.state === 'gate', 'the start gate before a typed answer');
+        await tap(phone, await phone.$('#gate'));
+        const typed = 'yc  12';  // "12" typed at the number of races
+        await waitFor(phone, () => window.hoofbeat.waiting, 'the first question');
+        await tap(phone, await phone.$('#typing'));
+        for (const key of typed) {
+            await phone.keyboard.sendCharacter(key);
+            await waitFor(phone, () => window.hoofbeat.waiting, `the game to take ${JSON.stringify(key)}`);
+        }
+        await waitFor(phone, (count) => window.hoofbeat.keysTyped === count && window.hoofbeat.waiting &&
+                                        !window.hoofbeat.saving, 'the typed answer to be saved', typed.length);
+        await phone.reload();
+        await waitFor(phone, () => window.hoofbeat.state === 'gate', 'the gate over the typed answer');
+        await tap(phone, await phone.$('#resume'));
+        const line = (count) => waitFor(phone, (n) => window.hoofbeat.keysTyped === n && window.hoofbeat.waiting,
+                                        `the game to take ${count} keys after the resume`, count)
+            .then(() => phone.evaluate(() => ({
+                field: document.getElementById('typing').value,
+                game: window.hoofbeat.typedLine,
+                // The question's row on the screen, after its "(1 - 10)".
+                row: ((row) => row.slice(row.lastIndexOf(')') + 1).trim())(
+                    window.hoofbeat.text.find((text) => text.includes('HOW MANY RACES'))),
+            })));
+        // As a phone's keyboard edits the field: no key events, the field's text changed.
+        const edit = (text) => phone.evaluate((value) => {
+            const field = document.getElementById('typing');
+            field.value = value;
+            field.dispatchEvent(new Event('input'));
+        }, text);
+        const resumed = await line(0);
+        await edit('1');
+        const shortened = await line(1);
+        await edit('3');
+        const replaced = await line(3);
+        check('after a resume mid-answer the field shows the game\'s line, and editing it edits the game\'s', () => {
+            assert.deepEqual(resumed, {field: '12', game: '12', row: '12'});
+            assert.deepEqual(shortened, {field: '1', game: '1', row: '1'});
+            assert.deepEqual(replaced, {field: '3', game: '3', row: '3'});
+        });
+        await tap(phone, await phone.$('#keys button:last-child'));  // Enter
+        const next = await waitFor(phone, () => window.hoofbeat.waiting &&
+                                                window.hoofbeat.text.some((row) => row.includes('PLAYERS')),
+                                   'the next question', undefined, 10000).then(() => phone.evaluate(() => window.hoofbeat.transcript),
+                                                             (error) => error.message);
+        check('the game takes the answer as the field showed it', () => {
+            assert.match(next, /RACING CARD \? \(1 to 10\) 3\n/);
         });
     } finally {
         await context.close();
@@ -582,7 +692,13 @@ try {
         await resumeContext.close();
     }
 
-    await playOnPhone(browser, url, pageErrors);
+    // Phones upright, the smallest of them, and one whose keyboard has shrunk
+    // the part in sight: there the screen gives the answer its room. Each with
+    // the least width of the screen.
+    const phones = [['on a 390x844 phone', 390, 844, 390], ['on a 320x568 phone', 320, 568, 320],
+                    ['above a phone\'s keyboard (390x500 in sight)', 390, 500, 240]];
+    for (const [i, phone] of phones.entries()) await playOnPhone(browser, url, pageErrors, phone, i === 0);
+    await resumeMidAnswer(browser, url, pageErrors);
     await twoTabs(browser, url);
     await spokenAloud(browser, url);
     await cursorBlink(browser, url);

@@ -17,8 +17,10 @@ namespace {
 
 // The clock follows the audio context, not the wall: a pause sleeps in
 // slices this short, so that a context running a little fast or slow cannot
-// make it overshoot by more than a fraction of one.
-constexpr double longestSleepSeconds = 0.02;
+// make it overshoot by more than a fraction of one. Each slice wakes the
+// page, so they are no shorter than that needs: a race's pauses are a
+// quarter to three quarters of a second.
+constexpr double longestSleepSeconds = 0.1;
 // A browser's timer comes up to about 5 ms late once timers follow one
 // another; the last of a wait goes by in turns given to the browser.
 constexpr double timerLateness = 0.005;
@@ -72,7 +74,12 @@ void WebBackend::sleepUntil(double time) {
 
 std::optional<unsigned char> WebBackend::takeKey() {
     while (keys_.empty()) {
-        const std::string key = page::nextKey();
+        std::string typed, choices;
+        if (questions_ != nullptr) {
+            typed = questions_->typedLine();
+            for (const auto& [letter, meaning] : questions_->choiceWords()) choices += letter + meaning + '\n';
+        }
+        const std::string key = page::nextKey(typed, choices);
         if (key == "\r") {
             keys_.push_back(enterKeyCode);
         } else if (key == "\b") {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 
+#include "host/listening/transcript.h"
 #include "host/sound/audio_clock.h"
 #include "host/start/local_time.h"
 #include "machine/backend.h"
@@ -15,6 +16,8 @@ namespace hoofbeat {
 class WebBackend final : public Backend {
 public:
     WebBackend();
+    // The transcript that says what each wait for a key asks, for the page's answer.
+    void askFrom(const Transcript& transcript) { questions_ = &transcript; }
 
     double now() override;
     void sleepUntil(double time) override;
@@ -38,6 +41,7 @@ private:
     std::deque<unsigned char> keys_;
     TimeOfDayClock timeOfDay_;
     std::string fixedDate_;  // empty: the browser's
+    const Transcript* questions_ = nullptr;
 };
 
 }  // namespace hoofbeat

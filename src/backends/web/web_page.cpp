@@ -19,8 +19,9 @@ EM_JS(void, jsShow, (const std::uint8_t* lit, int width, int height, std::uint32
                      HEAPU8.subarray(text, text + textSize), graphics ? 'graphics' : 'text');
 });
 EM_JS(void, jsNote, (double start, double end, double hz), { Module.page.note(start, end, hz); });
-EM_ASYNC_JS(int, jsNextKey, (char* buffer, int size), {
-    const key = await Module.page.nextKey();
+EM_ASYNC_JS(int, jsNextKey, (const char* typed, int typedSize, const char* choices, int choicesSize, char* buffer,
+                             int size), {
+    const key = await Module.page.nextKey(UTF8ToString(typed, typedSize), UTF8ToString(choices, choicesSize));
     return stringToUTF8(key, buffer, size);
 });
 EM_ASYNC_JS(void, jsYieldTurn, (), { await Module.page.yieldTurn(); });
@@ -59,9 +60,11 @@ void show(const ScreenPicture& picture, const std::string& textCells, bool graph
 
 void note(double start, double end, double hz) { jsNote(start, end, hz); }
 
-std::string nextKey() {
+std::string nextKey(std::string_view typedLine, std::string_view choices) {
     char text[16];  // one character of UTF-8, or a control key
-    return std::string(text, static_cast<std::size_t>(jsNextKey(text, sizeof text)));
+    const int size = jsNextKey(typedLine.data(), static_cast<int>(typedLine.size()), choices.data(),
+                               static_cast<int>(choices.size()), text, sizeof text);
+    return std::string(text, static_cast<std::size_t>(size));
 }
 
 void yieldTurn() { jsYieldTurn(); }

@@ -347,6 +347,14 @@ std::string Transcript::questionInFull() const {
     return utf8(answer_.empty() ? fullQuestion_ : fullQuestion_ + " " + answer_);
 }
 
+std::string Transcript::typedLine() const { return typing_ ? utf8(answer_) : std::string(); }
+
+std::map<char, std::string> Transcript::choiceWords() const {
+    std::map<char, std::string> words;
+    for (const auto& [key, meaning] : choices_) words.emplace(key, utf8(meaning));
+    return words;
+}
+
 void Transcript::ended(const ScreenView& screen) {
     tellChoice();
     tellPrintout();  // a printout the program ended in

@@ -48,6 +48,11 @@ public:
 
     // The question waited on, or last waited on, in full, with the answer typed so far.
     std::string questionInFull() const;
+    // The question waited at, for a front end that offers its answers: the
+    // line typed so far (empty when no line is typed) and what each key of
+    // a choice means ("c" "colour"), in UTF-8.
+    std::string typedLine() const;
+    std::map<char, std::string> choiceWords() const;
 
 private:
     void writeLine(std::string_view text);
