@@ -163,7 +163,7 @@ async function playOnPhone(browser, url, pageErrors, [name, width, height, least
             if (scrolled !== 0) missed.push(`${what}: the page scrolled by ${scrolled} px`);
             if (!(await tap(phone, element))) missed.push(`${what}: landed beside it`);
         };
-        await tapOn(await phone.$('#gate'), 'the start gate');
+        await tapOn(await phone.$('#gate-start'), 'the start gate');
         const untapped = [];  // single-key questions that offered no tap target for their key
         let violations = null;
         let layout = null;
