@@ -21,6 +21,8 @@ package_packages=("${play_packages[@]}" build-essential dpkg-dev debhelper faker
 # and closes the window.
 test_packages=("${package_packages[@]}" googletest libgtest-dev libbenchmark-dev
     lintian appstream desktop-file-utils man-db librsvg2-bin xvfb x11-utils xdotool imagemagick espeak-ng)
+# The window's party test sends the phones' requests with curl.
+test_packages+=(curl)
 # The printouts' test reads the PDFs' pages (pdftotext, pdfinfo, pdftoppm),
 # prints to a queue of a CUPS server of its own, and makes locales of its
 # own for the paper (localedef's sources).

@@ -364,8 +364,8 @@ public:
         setenv("CUPS_SERVER", socket_.c_str(), 1);
         for (int tries = 0; tries < 100 && !running(); ++tries)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        outputOf({"lpadmin", "-p", queue, "-E", "-v", "file:///dev/null", "-m", "raw"});
-        outputOf({"cupsdisable", queue});
+        outputOf({lpadmin, "-p", queue, "-E", "-v", "file:///dev/null", "-m", "raw"});
+        outputOf({cupsdisable, queue});
     }
     ~PrivateCups() {
         unsetenv("CUPS_SERVER");
@@ -388,7 +388,11 @@ public:
         return documents;
     }
 
+    // The server's tools stand in /usr/sbin, which a user's PATH leaves out.
     static constexpr const char* cupsd = "/usr/sbin/cupsd";
+    static constexpr const char* lpadmin = "/usr/sbin/lpadmin";
+    static constexpr const char* cupsdisable = "/usr/sbin/cupsdisable";
+    static constexpr const char* cupsreject = "/usr/sbin/cupsreject";
     static constexpr const char* queue = "hoofbeat-test";
     ScratchDir dir;
 
@@ -426,7 +430,7 @@ TEST(Printouts, AQueueOfTheSystemsPrinterGetsEachOneAndAMissingOrRefusingOneIsSa
     EXPECT_EQ(cups.jobs().size(), 5u);
 
     // A queue that refuses jobs says why, for each printout.
-    outputOf({"cupsreject", "-r", "out of paper", PrivateCups::queue});
+    outputOf({PrivateCups::cupsreject, "-r", "out of paper", PrivateCups::queue});
     PrintedCard refused;
     refused.play(printingCardKeys(), {}, PrivateCups::queue);
     EXPECT_EQ(pdfsIn(refused.dir.path / "printouts").size(), 5u);
