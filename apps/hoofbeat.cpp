@@ -42,9 +42,11 @@ std::vector<std::uint32_t> windowIcon() {
 // shown the game does not start, so the unfinished one is never put aside.
 hoofbeat::StartAnswer askAboutUnfinished(const hoofbeat::UnfinishedGames& unfinished) {
     if (const std::optional<hoofbeat::StartAnswer> answer = hoofbeat::askInDialog(unfinished)) return *answer;
-    std::cerr << "hoofbeat: the last game did not end and no dialog can ask what to do with it: hoofbeat --resume "
-                 "takes it up again from "
-              << unfinished.journals.front() << "; " << hoofbeat::startAnswerVariable << "=new starts a new game\n";
+    // The answer the dialog would take, named as the environment gives it: plain --resume would take up
+    // journal.hbj, where the unfinished game may be a kept one.
+    std::cerr << "hoofbeat: the last game did not end and no dialog can ask what to do with it: "
+              << hoofbeat::startAnswerVariable << "=resume takes it up again from " << unfinished.journals.front()
+              << "; " << hoofbeat::startAnswerVariable << "=new starts a new game\n";
     std::exit(1);
 }
 

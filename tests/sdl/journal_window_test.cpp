@@ -226,8 +226,8 @@ TEST_F(TwoFolders, AnUnfinishedGameIsNeverPutAsideWithoutAnAnswer) {
         bool resumed = false;  // the journal rewritten whole by the resumed game
     } cases[] = {
         {"", 1,
-         "hoofbeat: the last game did not end and no dialog can ask what to do with it: hoofbeat --resume takes it "
-         "up again from journal.hbj; HOOFBEAT_START=new starts a new game"},
+         "hoofbeat: the last game did not end and no dialog can ask what to do with it: HOOFBEAT_START=resume takes "
+         "it up again from journal.hbj; HOOFBEAT_START=new starts a new game"},
         {"HOOFBEAT_START=new", 128 + SIGKILL, ""},
         {"HOOFBEAT_START=resume", 128 + SIGKILL, "", true},
     };
@@ -257,6 +257,20 @@ TEST_F(TwoFolders, AnUnfinishedGameIsNeverPutAsideWithoutAnAnswer) {
         EXPECT_EQ(inode() != before, c.resumed);
         EXPECT_FALSE(fs::exists(player / "journal.hbj.1"));
     }
+
+    // A kept journal is the one the answer takes up, and the message names it.
+    fs::rename(player / "journal.hbj", player / "journal.hbj.1");
+    const std::string command = "cd '" + player.string() +
+                                "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
+                                "timeout -s KILL 3 ./hoofbeat 2> errors.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(fileText(player / "errors.txt"),
+              "hoofbeat: the last game did not end and no dialog can ask what to do with it: HOOFBEAT_START=resume "
+              "takes it up again from journal.hbj.1; HOOFBEAT_START=new starts a new game\n");
+    EXPECT_EQ(fileText(player / "journal.hbj.1"), unfinished);
+    EXPECT_FALSE(fs::exists(player / "journal.hbj"));
 }
 
 }  // namespace
