@@ -3,7 +3,7 @@
 import {byId} from './elements.js';
 import {hooks} from './hooks.js';
 import {question} from './reader.js';
-import {cutShort} from './speech.js';
+import {cutShort, waitedQuestion} from './speech.js';
 import {quietWhileWaiting, wakeAudio} from './sound.js';
 
 const typing = byId('typing');  // the answer field
@@ -137,8 +137,9 @@ export function offerKeys(waiting, typedLine = '', choices = '') {
 
 // The game's wait for a key: the next one typed, once the audio output
 // runs again for the notes that follow it. The game says what it holds of
-// the line typed and what its question's keys mean.
-export function nextKey(typedLine, choices) {
+// the line typed, what its question's keys mean, and the question in full.
+export function nextKey(typedLine, choices, questionInFull) {
+    waitedQuestion(questionInFull);
     if (typed.length > 0) return Promise.resolve(typed.shift());
     offerKeys(true, typedLine, choices);
     hooks.waiting = true;

@@ -8,7 +8,7 @@ import {enterKey, gameKey, listenToControls, nextKey, offerKeys} from './input.j
 import {keepForOffline} from './offline.js';
 import {closePages, listenToPrintouts, listPrintouts, pagesOpen, printoutKept} from './printouts.js';
 import {readAloud} from './reader.js';
-import {offerSpeech, repeatLine, speak, startSpeech} from './speech.js';
+import {offerSpeech, repeatLine, repeatQuestion, speak, startSpeech} from './speech.js';
 import {draw, fitScreen, setCursor, showPicture, toggleFullscreen} from './screen.js';
 import {audioRunning, audioTime, note, sampleRate, startAudio} from './sound.js';
 import {clearPrinter, download, enterFolder, mountFiles, printerFile, unfinishedJournal, upload, watchWrites,
@@ -97,9 +97,10 @@ function keyDown(event) {
         return;
     }
     if (state !== 'running') return;
-    if (event.key === 'F2') {
+    if (event.key === 'F2' || event.key === 'F3') {
         event.preventDefault();
-        repeatLine();
+        if (event.key === 'F2') repeatLine();
+        else repeatQuestion();
         return;
     }
     const key = gameKey(event);

@@ -9,6 +9,7 @@ const choice = byId('speak');
 let speaking = false;
 let line = '';      // the transcript's line being written
 let lastLine = '';  // and the last one ended
+let questionText = '';  // the question waited at, in full, with the answer so far
 
 // The box at the gate shows the choice last made; clicking it starts no game.
 export function offerSpeech() {
@@ -51,4 +52,14 @@ export function cutShort() {
 export function repeatLine() {
     cutShort();
     utter(line.trim() || lastLine);
+}
+
+export function waitedQuestion(text) {
+    questionText = text;
+}
+
+// F3: the question waited at, in full, with the answer typed so far.
+export function repeatQuestion() {
+    cutShort();
+    utter(questionText);
 }

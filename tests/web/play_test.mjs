@@ -341,8 +341,8 @@ async function cursorBlink(browser, url) {
 
 // Chosen at the start gate, the browser's own voice says what the live
 // region reads, piece by piece as it comes; each key typed cuts it short
-// before its echo, F2 says the last line again, and the choice is kept for
-// the next visit. Clicking the choice starts no game.
+// before its echo, F2 says the last line again and F3 the question in full,
+// and the choice is kept for the next visit. Clicking the choice starts no game.
 async function spokenAloud(browser, url) {
     const context = await browser.createBrowserContext();
     try {
@@ -365,8 +365,17 @@ async function spokenAloud(browser, url) {
                           'the wait for the number of races', upTo, 120000);
         }
         await page.keyboard.press('F2');
-        const heard = await page.evaluate(() => ({spoken: window.spoken, told: window.hoofbeat.transcript,
+        const heard = await page.evaluate(() => ({spoken: window.spoken.slice(), told: window.hoofbeat.transcript,
                                                   keysTyped: window.hoofbeat.keysTyped}));
+        // Up to the second bet's amount, asked briefly: F2 says that again, F3 the question in full.
+        const toSecondBet = '\n1\nann\nv n2\n3\nw\n';
+        await typeKeys(page, toSecondBet);
+        await waitFor(page, (typed) => window.hoofbeat.keysTyped === typed && window.hoofbeat.waiting,
+                      'the wait for the second bet', keys.length + toSecondBet.length, 120000);
+        await page.keyboard.press('F2');
+        await page.keyboard.press('F3');
+        const repeated = await page.evaluate(() => ({spoken: window.spoken.slice(-4),
+                                                     keysTyped: window.hoofbeat.keysTyped}));
         await page.reload();
         await waitFor(page, () => window.hoofbeat.state === 'gate', 'the start gate again');
         const kept = await page.$eval('#speak', (box) => box.checked);
@@ -379,6 +388,8 @@ async function spokenAloud(browser, url) {
             assert.deepEqual(heard.spoken.slice(-4),
                              ['(cut)', '1', '(cut)', 'HOW MANY RACES DO YOU WANT ON THE RACING CARD ? (1 to 10) 1']);
             assert.equal(heard.keysTyped, keys.length, 'F2 reached the game');
+            assert.deepEqual(repeated.spoken, ['(cut)', 'dollar?', '(cut)', 'dollar amount:']);
+            assert.equal(repeated.keysTyped, keys.length + toSecondBet.length, 'F2 or F3 reached the game');
             assert.equal(kept, true);
         });
     } finally {

@@ -74,12 +74,13 @@ void WebBackend::sleepUntil(double time) {
 
 std::optional<unsigned char> WebBackend::takeKey() {
     while (keys_.empty()) {
-        std::string typed, choices;
+        std::string typed, choices, question;
         if (questions_ != nullptr) {
             typed = questions_->typedLine();
             for (const auto& [letter, meaning] : questions_->choiceWords()) choices += letter + meaning + '\n';
+            question = questions_->questionInFull();
         }
-        const std::string key = page::nextKey(typed, choices);
+        const std::string key = page::nextKey(typed, choices, question);
         if (key == "\r") {
             keys_.push_back(enterKeyCode);
         } else if (key == "\b") {

@@ -19,9 +19,10 @@ EM_JS(void, jsShow, (const std::uint8_t* lit, int width, int height, std::uint32
                      HEAPU8.subarray(text, text + textSize), graphics ? 'graphics' : 'text');
 });
 EM_JS(void, jsNote, (double start, double end, double hz), { Module.page.note(start, end, hz); });
-EM_ASYNC_JS(int, jsNextKey, (const char* typed, int typedSize, const char* choices, int choicesSize, char* buffer,
-                             int size), {
-    const key = await Module.page.nextKey(UTF8ToString(typed, typedSize), UTF8ToString(choices, choicesSize));
+EM_ASYNC_JS(int, jsNextKey, (const char* typed, int typedSize, const char* choices, int choicesSize,
+                             const char* question, int questionSize, char* buffer, int size), {
+    const key = await Module.page.nextKey(UTF8ToString(typed, typedSize), UTF8ToString(choices, choicesSize),
+                                          UTF8ToString(question, questionSize));
     return stringToUTF8(key, buffer, size);
 });
 EM_ASYNC_JS(void, jsYieldTurn, (), { await Module.page.yieldTurn(); });
@@ -60,10 +61,11 @@ void show(const ScreenPicture& picture, const std::string& textCells, bool graph
 
 void note(double start, double end, double hz) { jsNote(start, end, hz); }
 
-std::string nextKey(std::string_view typedLine, std::string_view choices) {
+std::string nextKey(std::string_view typedLine, std::string_view choices, std::string_view question) {
     char text[16];  // one character of UTF-8, or a control key
     const int size = jsNextKey(typedLine.data(), static_cast<int>(typedLine.size()), choices.data(),
-                               static_cast<int>(choices.size()), text, sizeof text);
+                               static_cast<int>(choices.size()), question.data(), static_cast<int>(question.size()),
+                               text, sizeof text);
     return std::string(text, static_cast<std::size_t>(size));
 }
 

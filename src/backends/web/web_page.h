@@ -24,9 +24,10 @@ void show(const ScreenPicture& picture, const std::string& textCells, bool graph
 void note(double start, double end, double hz);
 // Waits for the next key typed on the page: its text in UTF-8, "\r" for
 // Enter, "\b" for Backspace. The page is told what the game holds of the
-// line being typed, and what each key of the question means: a line a key,
-// its letter and then its meaning ("ccolour").
-std::string nextKey(std::string_view typedLine, std::string_view choices);
+// line being typed, what each key of the question means: a line a key,
+// its letter and then its meaning ("ccolour"), and the question in full,
+// with the answer so far, for the page's voice to say again.
+std::string nextKey(std::string_view typedLine, std::string_view choices, std::string_view question);
 // Gives the browser one turn and comes back at once: no timer, so none of
 // the lateness that the browser gives a timer.
 void yieldTurn();
