@@ -16,6 +16,7 @@
 #include "machine/safe_files.h"
 #include "machine/temp_names.h"
 #include "machine/utf8_paths.h"
+#include "machine/wide_text.h"
 
 namespace hoofbeat {
 
@@ -23,14 +24,6 @@ namespace {
 
 constexpr std::string_view tempAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int tempAttempts = 100;
-
-std::wstring wide(const std::string& text) {
-    if (text.empty()) return {};
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length);
-    return out;
-}
 
 std::string windowsReason(DWORD code) {
     return std::error_code(static_cast<int>(code), std::system_category()).message();
@@ -71,7 +64,7 @@ FileHandle descriptorOf(HANDLE handle, int flags) {
 constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 HANDLE createExclusively(const std::string& path) {
-    return CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, shareAll, nullptr, CREATE_NEW,
+    return CreateFileW(wideText(path).c_str(), GENERIC_READ | GENERIC_WRITE, shareAll, nullptr, CREATE_NEW,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
@@ -92,7 +85,7 @@ FileHandle makeTempFile(const std::string& folder, std::string& path) {
     return FileHandle();
 }
 
-bool removeFile(const std::string& path) { return ::_wunlink(wide(path).c_str()) == 0; }
+bool removeFile(const std::string& path) { return ::_wunlink(wideText(path).c_str()) == 0; }
 
 bool FileHandle::close() {
     if (fd_ < 0) return true;
@@ -131,7 +124,7 @@ std::string systemReason() { return std::error_code(errno, std::generic_category
 
 std::string notRegularReason(const std::string& path) {
     struct _stat64 status {};
-    if (::_wstat64(wide(path).c_str(), &status) != 0 || (status.st_mode & _S_IFMT) == _S_IFREG) return {};
+    if (::_wstat64(wideText(path).c_str(), &status) != 0 || (status.st_mode & _S_IFMT) == _S_IFREG) return {};
     return kindOf(status.st_mode);
 }
 
@@ -143,7 +136,7 @@ OpenedFile openRegularFile(const std::string& path, bool forWriting) {
     if (!opened.reason.empty()) return opened;
     const DWORD access = forWriting ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
     const HANDLE handle =
-        CreateFileW(wide(path).c_str(), access, shareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(wideText(path).c_str(), access, shareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     FileHandle file = descriptorOf(handle, forWriting ? _O_RDWR : _O_RDONLY);
     if (!file.isOpen()) {
         opened.missing = errno == ENOENT;
@@ -176,7 +169,7 @@ std::string replaceFileWhole(const std::string& path, std::span<const unsigned c
         if (!error) target = utf8Name(real);
     }
     struct _stat64 status {};
-    const bool hadOld = ::_wstat64(wide(target).c_str(), &status) == 0;
+    const bool hadOld = ::_wstat64(wideText(target).c_str(), &status) == 0;
     if (!hadOld && errno != ENOENT) return systemReason();
     if (hadOld && (status.st_mode & _S_IFMT) != _S_IFREG) return kindOf(status.st_mode);
 
@@ -194,7 +187,7 @@ std::string replaceFileWhole(const std::string& path, std::span<const unsigned c
     if (!syncFile(temp.fd())) return failed("cannot sync");
     if (!temp.close()) return failed("cannot close");
     // Written through, so the new name is on the disk when this returns.
-    if (!MoveFileExW(wide(tempPath).c_str(), wide(target).c_str(),
+    if (!MoveFileExW(wideText(tempPath).c_str(), wideText(target).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         std::string reason = "cannot replace it: " + windowsReason(GetLastError());
         removeFile(tempPath);
@@ -204,7 +197,7 @@ std::string replaceFileWhole(const std::string& path, std::span<const unsigned c
 }
 
 std::string notReplaceableReason(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+    const DWORD attributes = GetFileAttributesW(wideText(path).c_str());
     // The read-only attribute says what the player meant.
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
         return "is read-only, so the game leaves it as it is";
@@ -218,7 +211,7 @@ bool syncFile(int fd) { return ::_commit(fd) == 0; }
 std::string appendToFile(const std::string& path, std::string_view bytes) {
     std::string reason = notRegularReason(path);
     if (!reason.empty()) return reason;
-    const HANDLE handle = CreateFileW(wide(path).c_str(), FILE_APPEND_DATA, shareAll, nullptr, OPEN_ALWAYS,
+    const HANDLE handle = CreateFileW(wideText(path).c_str(), FILE_APPEND_DATA, shareAll, nullptr, OPEN_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return windowsReason(GetLastError());
     DWORD written = 0;

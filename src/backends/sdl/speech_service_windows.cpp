@@ -6,18 +6,11 @@
 #include <sapi.h>
 
 #include "backends/sdl/speech_service.h"
+#include "machine/wide_text.h"
 
 namespace hoofbeat {
 
 namespace {
-
-std::wstring wide(const std::string& text) {
-    if (text.empty()) return {};
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length);
-    return out;
-}
 
 std::string hex(HRESULT result) {
     char text[16];
@@ -36,7 +29,7 @@ public:
     SapiVoice& operator=(const SapiVoice&) = delete;
 
     bool say(const std::string& text) override {
-        const std::wstring words = wide(text);
+        const std::wstring words = wideText(text);
         return SUCCEEDED(voice_->Speak(words.c_str(), SPF_ASYNC | SPF_IS_NOT_XML, nullptr));
     }
     bool stop() override { return SUCCEEDED(voice_->Speak(nullptr, SPF_ASYNC | SPF_PURGEBEFORESPEAK, nullptr)); }

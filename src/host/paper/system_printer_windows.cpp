@@ -4,6 +4,7 @@
 
 #include "host/paper/printout_pdf.h"
 #include "host/paper/system_printer.h"
+#include "machine/wide_text.h"
 
 namespace hoofbeat {
 
@@ -13,13 +14,6 @@ namespace {
 constexpr double lineInches = 1.0 / 6;
 constexpr double lineWidthInches = 6.3;
 constexpr double marginInches = 0.75;
-
-std::wstring wide(const std::string& utf8) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), length);
-    return text;
-}
 
 // The game's printer lines are Latin-1, whose bytes are their own code points.
 std::wstring latin1(const std::string& text) {
@@ -36,7 +30,7 @@ void drawLine(HDC dc, int x, int y, const std::string& text) {
 }  // namespace
 
 std::string printerQueueProblem(const std::string& queue) {
-    std::wstring name = wide(queue);
+    std::wstring name = wideText(queue);
     HANDLE printer = nullptr;
     if (OpenPrinterW(name.data(), &printer, nullptr) == 0) return "there is no such printer";
     ClosePrinter(printer);
@@ -44,7 +38,7 @@ std::string printerQueueProblem(const std::string& queue) {
 }
 
 std::string sendToPrinter(const std::string& queue, const Printout& printout, const std::string& /*pdfPath*/) {
-    const std::wstring name = wide(queue);
+    const std::wstring name = wideText(queue);
     HDC dc = CreateDCW(L"WINSPOOL", name.c_str(), nullptr, nullptr);
     if (dc == nullptr) return "there is no such printer";
     const std::wstring title = L"HOOFBEAT " + latin1(printout.name);
