@@ -110,5 +110,37 @@ TEST(PartyRoom, EachPhoneSeesTheGameAndItsOwnBetsOnly) {
     EXPECT_TRUE(has(waits.back().bob, "\"earnings\":{\"raceBet\":\"$9.75\"")) << waits.back().bob;
 }
 
+// The horses a phone is shown at the first bet form of a one-player card.
+std::string horsesAtFirstForm(const std::string& keys) {
+    test::ScratchDir dir;
+    dir.addProgramFile();
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path);
+    test::VirtualGame game(keys);
+    PartyInbox inbox;
+    PartyRoom room(inbox);
+    Views views(room);
+    PartyListener listener(room, &views);
+    game.platform.listener = &listener;
+    runGame(*game.game);
+    std::filesystem::current_path(before);
+    for (const auto& seen : views.atWaits) {
+        if (!has(seen.ann, "\"canBet\":true")) continue;
+        const std::size_t horses = seen.ann.find("\"horses\":");
+        return seen.ann.substr(horses, seen.ann.find("]]", horses) + 2 - horses);
+    }
+    return "";
+}
+
+// A card printed rather than viewed leaves no horses on the screen: the
+// phone has them, names and odds, from the printed form.
+TEST(PartyRoom, APrintedCardGivesThePhonesTheSameHorsesAsAViewedOne) {
+    const std::string viewed = horsesAtFirstForm("nc  1\n1\nann\nv n5\n7\nw\n\n   n ");
+    const std::string printed = horsesAtFirstForm("nc  1\n1\nann\np n n5\n7\nw\n\n   n ");
+    EXPECT_TRUE(has(viewed, "[8,\"")) << viewed;
+    EXPECT_FALSE(has(viewed, ",\"\",\"\"]")) << "a horse without its name or odds: " << viewed;
+    EXPECT_EQ(printed, viewed);
+}
+
 }  // namespace
 }  // namespace hoofbeat

@@ -1,7 +1,7 @@
 #include "host/listening/racing_form_reading.h"
 
 #include <cctype>
-#include <map>
+#include <optional>
 
 #include "host/listening/spoken_text.h"
 
@@ -33,24 +33,36 @@ bool allDigits(const std::string& text) {
 }
 
 // " 1          see a Lisa         7:1": the number, the name, the odds.
-std::string horseInWords(const std::string& column) {
+std::optional<FormHorse> horseOf(const std::string& column) {
     const std::string row = trimmed(column);
     const std::size_t nameAt = row.find_first_of(' ');
     const std::size_t oddsAt = row.find_last_of(' ');
-    if (nameAt == std::string::npos || oddsAt <= nameAt) return {};
+    if (nameAt == std::string::npos || oddsAt <= nameAt) return std::nullopt;
     const std::string number = row.substr(0, nameAt), odds = row.substr(oddsAt + 1);
     const std::size_t colon = odds.find(':');
-    if (!allDigits(number) || colon == std::string::npos || !allDigits(odds.substr(0, colon)) ||
+    if (number.size() > 2 || !allDigits(number) || colon == std::string::npos || !allDigits(odds.substr(0, colon)) ||
         !allDigits(odds.substr(colon + 1))) {
-        return {};
+        return std::nullopt;
     }
-    return number + ", " + trimmed(row.substr(nameAt, oddsAt - nameAt)) + ", " + spokenText(odds);
+    return FormHorse{std::stoi(number), trimmed(row.substr(nameAt, oddsAt - nameAt)), odds};
 }
 
 }  // namespace
 
 std::vector<std::string> racingFormInWords(const std::vector<std::string>& printedLines) {
-    std::map<int, std::string> races;  // the horses of each race, in words
+    std::vector<std::string> lines;
+    for (const auto& [race, horses] : racingFormHorses(printedLines)) {
+        std::string words;
+        for (const FormHorse& horse : horses)
+            words += (words.empty() ? "" : "; ") + std::to_string(horse.number) + ", " + horse.name + ", " +
+                     spokenText(horse.odds);
+        lines.push_back("Racing form, race " + std::to_string(race) + ": " + words + ".");
+    }
+    return lines;
+}
+
+std::map<int, std::vector<FormHorse>> racingFormHorses(const std::vector<std::string>& printedLines) {
+    std::map<int, std::vector<FormHorse>> races;
     std::vector<int> raceOfColumn;
     for (const std::string& line : printedLines) {
         const std::vector<std::string> columns = columnsOf(line);
@@ -59,17 +71,12 @@ std::vector<std::string> racingFormInWords(const std::vector<std::string>& print
             if (const std::size_t heading = columns[k].find(raceHeading); heading != std::string::npos) {
                 const std::string number = trimmed(columns[k].substr(heading + raceHeading.size()));
                 raceOfColumn[k] = allDigits(number) && number.size() <= 2 ? std::stoi(number) : 0;
-            } else if (const std::string horse = horseInWords(columns[k]); !horse.empty() && raceOfColumn[k] > 0) {
-                std::string& horses = races[raceOfColumn[k]];
-                horses += (horses.empty() ? "" : "; ") + horse;
+            } else if (const std::optional<FormHorse> horse = horseOf(columns[k]); horse && raceOfColumn[k] > 0) {
+                races[raceOfColumn[k]].push_back(*horse);
             }
         }
     }
-    std::vector<std::string> lines;
-    for (const auto& [race, horses] : races) {
-        lines.push_back("Racing form, race " + std::to_string(race) + ": " + horses + ".");
-    }
-    return lines;
+    return races;
 }
 
 }  // namespace hoofbeat

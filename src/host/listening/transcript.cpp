@@ -307,7 +307,7 @@ void Transcript::printoutBegun(std::string_view name) {
 
 void Transcript::printed(std::string_view text, bool ok) {
     if (ok) ++linesOnPage_;
-    if (ok && printout_ == "racing form") formLines_.emplace_back(text);
+    if (ok && printout_ == racingFormPrintout) formLines_.emplace_back(text);
     printerFailed_ = printerFailed_ || !ok;
 }
 

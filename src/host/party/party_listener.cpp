@@ -80,6 +80,13 @@ std::array<std::string, 2> amountsOf(const std::string& row) {
 
 }  // namespace
 
+PartyHorse PartyListener::printedHorse(int race, int number) const {
+    if (const auto found = printedForm_.find(race); found != printedForm_.end())
+        for (const FormHorse& horse : found->second)
+            if (horse.number == number) return {number, horse.name, horse.odds};
+    return {number, "", ""};
+}
+
 void PartyListener::waiting(const ScreenView& screen, InputKind kind) {
     read(screen.text, kind == InputKind::Line, true);
     if (kind == InputKind::Line) typed_.clear();
@@ -114,10 +121,13 @@ void PartyListener::beeped() {
 }
 
 void PartyListener::printoutBegun(std::string_view name) {
+    printingForm_ = name == racingFormPrintout;
+    formLines_.clear();
     if (next_) next_->printoutBegun(name);
 }
 
 void PartyListener::printed(std::string_view text, bool ok) {
+    if (printingForm_ && ok) formLines_.emplace_back(text);
     if (next_) next_->printed(text, ok);
 }
 
@@ -126,6 +136,11 @@ void PartyListener::pageEjected(bool ok) {
 }
 
 void PartyListener::printoutEnded() {
+    // A printed form is all the phones have of the horses: the bet form's screen has no card above it.
+    if (std::map<int, std::vector<FormHorse>> races = racingFormHorses(formLines_); !races.empty())
+        printedForm_ = std::move(races);
+    printingForm_ = false;
+    formLines_.clear();
     if (next_) next_->printoutEnded();
 }
 
@@ -245,7 +260,7 @@ void PartyListener::readBetForm(const TextScreen& text, int topRow) {
     if (newRace) {
         for (int number = 1; number <= 8; ++number)
             horses.push_back(topRow == 15 ? horseOnCard(rowText(text, 5 + number), number)
-                                          : PartyHorse{number, "", ""});
+                                          : printedHorse(race, number));
     }
     const int player = formPlayer_;
     room_.update([&](PartyGame& g) {

@@ -1,7 +1,9 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
+#include "host/listening/racing_form_reading.h"
 #include "host/party/party_room.h"
 #include "machine/listener.h"
 
@@ -36,6 +38,7 @@ private:
     void readBetForm(const TextScreen& text, int topRow);
     void leaveBetForm();
     void readResults(const TextScreen& text);
+    PartyHorse printedHorse(int race, int number) const;
 
     PartyRoom& room_;
     PlatformListener* next_;
@@ -51,6 +54,10 @@ private:
     PartyBet bet_;
     int resultsRace_ = 0, resultsShown_ = 0;
     double lastOrderTime_ = -1;
+    // The racing form as last printed, for a card not viewed on the screen.
+    bool printingForm_ = false;
+    std::vector<std::string> formLines_;
+    std::map<int, std::vector<FormHorse>> printedForm_;
 };
 
 }  // namespace hoofbeat
