@@ -46,26 +46,33 @@ private:
     PartyRoom& room_;
 };
 
+// A whole card played on the virtual machine, in a game folder of its own
+// as a player's, read by the party's listener.
+struct PartyCard {
+    explicit PartyCard(const std::string& keys) {
+        test::ScratchDir dir;
+        dir.addProgramFile();
+        const std::filesystem::path before = std::filesystem::current_path();
+        std::filesystem::current_path(dir.path);
+        test::VirtualGame game(keys);
+        PartyListener listener(room, &views);
+        game.platform.listener = &listener;
+        runGame(*game.game);
+        std::filesystem::current_path(before);
+    }
+    PartyInbox inbox;
+    PartyRoom room{inbox};
+    Views views{room};
+};
+
 bool has(const std::string& view, const std::string& words) { return view.find(words) != std::string::npos; }
 
 TEST(PartyRoom, EachPhoneSeesTheGameAndItsOwnBetsOnly) {
     // Two players, one race, the card viewed: ann bets $7.25 to win on 3 and
     // $2 to show on 5, after a refused amount; bob $9.75 to place on 6.
     const std::string keys = "nc  1\n2\nann\nbob\nv nx\n7.25\n3\nw\n2\n5\ns\n\n9.75\n6\np\n\n   n ";
-    // In a game folder of its own, as a player's.
-    test::ScratchDir dir;
-    dir.addProgramFile();
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path);
-    test::VirtualGame game(keys);
-    PartyInbox inbox;
-    PartyRoom room(inbox);
-    Views views(room);
-    PartyListener listener(room, &views);
-    game.platform.listener = &listener;
-    runGame(*game.game);
-    std::filesystem::current_path(before);
-
+    const PartyCard card(keys);
+    const Views& views = card.views;
     const auto& waits = views.atWaits;
     auto firstWait = [&](const std::string& row15Has) {
         for (std::size_t i = 0; i < waits.size(); ++i)
@@ -112,19 +119,8 @@ TEST(PartyRoom, EachPhoneSeesTheGameAndItsOwnBetsOnly) {
 
 // The horses a phone is shown at the first bet form of a one-player card.
 std::string horsesAtFirstForm(const std::string& keys) {
-    test::ScratchDir dir;
-    dir.addProgramFile();
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path);
-    test::VirtualGame game(keys);
-    PartyInbox inbox;
-    PartyRoom room(inbox);
-    Views views(room);
-    PartyListener listener(room, &views);
-    game.platform.listener = &listener;
-    runGame(*game.game);
-    std::filesystem::current_path(before);
-    for (const auto& seen : views.atWaits) {
+    const PartyCard card(keys);
+    for (const auto& seen : card.views.atWaits) {
         if (!has(seen.ann, "\"canBet\":true")) continue;
         const std::size_t horses = seen.ann.find("\"horses\":");
         return seen.ann.substr(horses, seen.ann.find("]]", horses) + 2 - horses);
