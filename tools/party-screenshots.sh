@@ -33,7 +33,6 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 address=$(grep -o 'http://[^ ]*' "$work/out.txt")
-xdotool windowsize "$game" 960 720 windowmove "$game" 20 90 windowmove "$party" 1010 20
 sleep 20  # the opening tune, to the first question
 # A new champion file, the colour display, one race, two players, the card
 # viewed, no printed record: the first player's bet form.

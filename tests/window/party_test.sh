@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # hoofbeat --party on an X server of its own, on loopback: the party's
-# window opens beside the game's; a request without the secret is refused;
-# the keyboard plays a one-race, two-player card whose bets come from the
-# two players' phones (as the phone's page sends them); the card ends on
-# hoofbeat-sim's files for the same keys, and closing the game's window
-# while the party's is open ends the game.
+# window opens beside the game's, neither over the other; a request without
+# the secret is refused; the keyboard plays a one-race, two-player card
+# whose bets come from the two players' phones (as the phone's page sends
+# them); the card ends on hoofbeat-sim's files for the same keys, and
+# closing the game's window while the party's is open ends the game.
 #   bash tests/window/party_test.sh PATH/TO/hoofbeat PATH/TO/hoofbeat-sim
 set -euo pipefail
 . "$(dirname "$0")/private_display.sh"
@@ -47,6 +47,13 @@ start_game() {
 }
 start_game
 base=${address%/p/*}
+
+# Side by side on the display, where nothing else places them.
+frame() { xdotool getwindowgeometry "$1" | awk '/Position/ {split($2, p, ","); x = p[1]} /Geometry/ {split($2, g, "x"); w = g[1]} END {print x, x + w}'; }
+read -r game_left game_right <<<"$(frame "$window")"
+read -r party_left party_right <<<"$(frame "$party")"
+{ [ "$party_left" -ge "$game_right" ] || [ "$party_right" -le "$game_left" ]; } && [ "$game_left" -ge 0 ] &&
+    [ "$party_right" -le 1600 ] || fail "the windows overlap: game $game_left-$game_right, party $party_left-$party_right"
 
 status_of() { curl -s -o /dev/null -w '%{http_code}' "$@"; }
 [ "$(status_of "$base/")" = 403 ] || fail "a request without the secret was not refused"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "backends/sdl/side_by_side.h"
 #include "machine/font.h"
 
 namespace hoofbeat {
@@ -13,6 +14,7 @@ constexpr int largestModule = 8;  // pixels
 constexpr int margin = 24;
 constexpr int quietModules = 4;
 constexpr int textScale = 2;  // the 8x14 cells at twice their size
+constexpr int windowGap = 16;
 
 void fill(SDL_Surface* surface, int x, int y, int w, int h, Uint32 colour) {
     SDL_Rect r{x, y, w, h};
@@ -35,11 +37,33 @@ void writeText(SDL_Surface* surface, int x, int y, const std::string& text, Uint
     }
 }
 
+// Where the panel goes beside the game's window, the game's moved over if
+// need be: left to itself, a desktop without a window manager puts the two
+// over each other. Left to the desktop where they do not fit side by side.
+void placeBeside(SDL_Window* game, int& x, int& y) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(game), &usable) != 0) return;
+    if ((SDL_GetWindowFlags(game) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) return;
+    int top = 0, left = 0, bottom = 0, right = 0;  // none without a window manager
+    if (SDL_GetWindowBordersSize(game, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    SDL_Rect frame;
+    SDL_GetWindowPosition(game, &frame.x, &frame.y);
+    SDL_GetWindowSize(game, &frame.w, &frame.h);
+    frame = {frame.x - left, frame.y - top, frame.w + left + right, frame.h + top + bottom};
+    const std::optional<SideBySide> placed =
+        sideBySide(usable, frame, panelWidth + left + right, panelHeight + top + bottom, windowGap);
+    if (!placed) return;
+    if (placed->game.x != frame.x) SDL_SetWindowPosition(game, placed->game.x + left, placed->game.y + top);
+    x = placed->panel.x + left;
+    y = placed->panel.y + top;
+}
+
 }  // namespace
 
-std::unique_ptr<PartyWindow> PartyWindow::open(const SdlParty& party, std::string& error) {
-    SDL_Window* window = SDL_CreateWindow("HOOFBEAT party", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          panelWidth, panelHeight, 0);
+std::unique_ptr<PartyWindow> PartyWindow::open(const SdlParty& party, SDL_Window* game, std::string& error) {
+    int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED;
+    placeBeside(game, x, y);
+    SDL_Window* window = SDL_CreateWindow("HOOFBEAT party", x, y, panelWidth, panelHeight, 0);
     if (window == nullptr) {
         error = SDL_GetError();
         return nullptr;

@@ -13,7 +13,8 @@ namespace hoofbeat {
 // hides it; Ctrl-P in the game's window shows it again.
 class PartyWindow {
 public:
-    static std::unique_ptr<PartyWindow> open(const SdlParty& party, std::string& error);
+    // Beside the game's window, where the display has room for both.
+    static std::unique_ptr<PartyWindow> open(const SdlParty& party, SDL_Window* game, std::string& error);
     ~PartyWindow();
     PartyWindow(const PartyWindow&) = delete;
     PartyWindow& operator=(const PartyWindow&) = delete;

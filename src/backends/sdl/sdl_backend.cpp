@@ -156,7 +156,7 @@ bool SdlBackend::openParty(SdlParty party, std::string& error) {
         error = "no event is left for the party";
         return false;
     }
-    partyWindow_ = PartyWindow::open(party, error);
+    partyWindow_ = PartyWindow::open(party, window_->sdlWindow(), error);
     if (!partyWindow_) return false;
     window_->raise();  // the keyboard stays the game's
     party_ = std::move(party);

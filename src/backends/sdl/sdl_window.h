@@ -38,6 +38,7 @@ public:
     void setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
     Uint32 id() const { return SDL_GetWindowID(window_); }
     void raise() { SDL_RaiseWindow(window_); }
+    SDL_Window* sdlWindow() const { return window_; }
     // The window's icon: size x size pixels, each 0xAARRGGBB.
     void setIcon(const std::vector<std::uint32_t>& argb, int size);
     // "HOOFBEAT - " and the note after the name.
