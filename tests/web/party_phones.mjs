@@ -2,7 +2,8 @@
 // in headless Chromium in a phone's emulation, by touch alone, joins the
 // game at its address, takes its player's name and makes that player's bets
 // of every race at its bet form, as the plan says; the second phone drops
-// and comes back once on the way. It ends when the game has ended.
+// and comes back once on the way. It ends when the game has ended, which
+// the first phone says once the game no longer answers.
 //
 //   node party_phones.mjs ADDRESS PLAN_JSON
 // PLAN_JSON: for each player, for each race, the bets [amount, horse, type].
@@ -53,7 +54,14 @@ async function play(browser, player) {
             return s && (s.phase === 'ended' || s.phase === 'over' || (window.party.question === 'horse' && s.turn === p));
         }, `phone ${player}'s turn`, player);
         const state = await page.evaluate(() => window.party.state);
-        if (state.phase === 'ended' || state.phase === 'over') break;
+        if (state.phase === 'ended' || state.phase === 'over') {
+            // The first phone stays until the game has ended, and says so.
+            if (player === 1) {
+                await until(page, () => (document.getElementById('lost') || {}).textContent === 'The game has ended.',
+                            'phone 1 to say that the game has ended');
+            }
+            break;
+        }
         const bets = plan[player - 1][state.race - 1] || [];
         if (player === 2 && state.race === 2 && !dropped) {
             // The phone drops at its form and is opened again: it is the same player.

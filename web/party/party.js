@@ -14,6 +14,7 @@ let token = localStorage.getItem(tokenKey) || '';
 let state = null;
 let draft = null;  // the bet being put together: {horse, type, amount}
 let message = '';
+let lost = '';     // why the game cannot be reached, once it has not answered twice
 let sending = false;
 let shown = '';    // what the page shows, to draw it again only when it changes
 
@@ -162,25 +163,39 @@ function render() {
     if (!state) return;
     const view = JSON.stringify([state.me, state.players, state.claimed, state.phase, state.turn, state.canBet, state.bets,
                                  state.order, state.prices, state.earnings, draft && {...draft, amount: undefined},
-                                 message, sending]);
+                                 message, lost, sending]);
     if (view === shown) return;
     shown = view;
     delete main.dataset.question;
     const parts = state.me ? gameView() : joinView();
     if (message) parts.unshift(element('p', {class: 'error', role: 'alert', text: message}));
+    if (lost) parts.unshift(element('p', {class: 'error', role: 'alert', id: 'lost', text: lost}));
     main.replaceChildren(...parts);
     who.textContent = state.me ? state.players[state.me - 1] : '';
     account.textContent = state.me ? accountText(state.earnings) : '';
 }
 
+// What the phone says when the game stops answering: it ended, or it was
+// started again at a new address (a new secret), or the network dropped.
+function lostText(status) {
+    if (state && ['over', 'ended'].includes(state.phase)) return 'The game has ended.';
+    if (status === 403) return 'This address is no longer the game\'s: scan the code on the big screen again.';
+    return 'The game cannot be reached. This page keeps trying; if the game was started again, scan its new code.';
+}
+
 async function follow() {
     let since = 0;
+    let failures = 0;
     for (;;) {
+        let status = 0;
         try {
             const response = await fetch(`state?since=${since}`, {headers: {'X-Phone': token}, cache: 'no-store'});
+            status = response.status;
             if (!response.ok) throw new Error(`status ${response.status}`);
             state = await response.json();
             since = state.version;
+            failures = 0;
+            lost = '';
             // The keyboard gave this phone's place back: the player joins again.
             if (token && state.me === 0) {
                 token = '';
@@ -190,6 +205,10 @@ async function follow() {
             render();
             await sleep(pollGapMs);
         } catch {
+            if (++failures >= 2) {
+                lost = lostText(status);
+                render();
+            }
             await sleep(1000);
         }
     }
