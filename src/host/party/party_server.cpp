@@ -275,6 +275,9 @@ std::unique_ptr<PartyServer> PartyServer::start(PartyRoom& room, const Setup& se
     if (listening >= 0) ::listen(listening, heldConnections);
     Impl* running = impl.get();
     impl->thread = std::thread([running] { running->server.listen_after_bind(); });
+    // The library stops only a server already running: one ended at once
+    // would otherwise listen on, and its end wait for it for ever.
+    while (!impl->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return std::unique_ptr<PartyServer>(new PartyServer(std::move(impl)));
 }
 
