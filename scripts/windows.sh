@@ -95,9 +95,10 @@ if [ ! -f "$out/httplib/lib/libhttplib.a" ]; then
     source_dir=$(debian_source cpp-httplib "$out/httplib-source")
     echo "Building cpp-httplib for Windows from $(basename "$source_dir")"
     cmake -S "$source_dir" -B "$out/httplib-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_BUILD_TYPE=Release -DHTTPLIB_COMPILE=ON -DBUILD_SHARED_LIBS=OFF -DCMAKE_CXX_FLAGS=-DCPPHTTPLIB_LISTEN_BACKLOG=256 \
-        -DHTTPLIB_USE_OPENSSL_IF_AVAILABLE=OFF -DHTTPLIB_USE_ZLIB_IF_AVAILABLE=OFF \
-        -DHTTPLIB_USE_BROTLI_IF_AVAILABLE=OFF -DCMAKE_INSTALL_PREFIX="$out/httplib" >"$out/httplib-configure.log"
+        -DCMAKE_BUILD_TYPE=Release -DHTTPLIB_COMPILE=ON -DBUILD_SHARED_LIBS=OFF \
+        -DCMAKE_CXX_FLAGS=-DCPPHTTPLIB_LISTEN_BACKLOG=256 -DHTTPLIB_USE_OPENSSL_IF_AVAILABLE=OFF \
+        -DHTTPLIB_USE_ZLIB_IF_AVAILABLE=OFF -DHTTPLIB_USE_BROTLI_IF_AVAILABLE=OFF \
+        -DCMAKE_INSTALL_PREFIX="$out/httplib" >"$out/httplib-configure.log"
     cmake --build "$out/httplib-build" >"$out/httplib-build.log"
     cmake --install "$out/httplib-build" >/dev/null
     rm -rf "$out/httplib-build" "$out/httplib-source"

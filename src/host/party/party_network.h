@@ -12,8 +12,8 @@ namespace hoofbeat {
 bool isIpv4Address(const std::string& text);
 // The first IPv4 address of this computer that is not a loopback one, if any.
 std::optional<std::string> firstNetworkAddress();
-// Set on the server's socket before it binds: the port is this program's
-// alone while it listens, and free again at once when it ends.
+// Set on the server's socket before it binds: no other program may listen
+// on its port while the game does.
 void keepPortOwn(socket_t socket);
 // Once bound: as many connections waiting to be accepted as `count`.
 void holdWaitingConnections(socket_t socket, int count);
