@@ -45,10 +45,11 @@ web_packages=(cmake ninja-build console-setup-linux emscripten)
 browser_packages=(chromium chromium-sandbox nodejs)
 command -v npm >/dev/null || browser_packages+=(npm)
 # The Windows build (scripts/windows.sh): the mingw-w64 cross compilers,
-# dpkg-dev to unpack SDL2's Debian source, NSIS for the installer, and Wine
-# with a virtual display to test it all here.
+# dpkg-dev to unpack the libraries' Debian sources, python3 for cpp-httplib's
+# splitting of its header, NSIS for the installer, and Wine with a virtual
+# display to test it all here (curl for the party's requests).
 windows_packages=(cmake ninja-build console-setup-linux g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    dpkg-dev googletest nsis wine wine64 xvfb x11-utils xdotool imagemagick)
+    dpkg-dev python3 googletest nsis wine wine64 xvfb x11-utils xdotool imagemagick curl)
 
 groups=$(compgen -A arrayvar | sed -n 's/_packages$//p' | tr '\n' ' ')
 if [ $# -eq 0 ]; then

@@ -2,6 +2,8 @@
 # Cross-builds HOOFBEAT for 64-bit Windows into build/windows/:
 #   sdl2/      SDL2 built from Debian's own source package (kept between runs)
 #   libharu/   libharu, the printouts' PDFs, from Debian's source likewise
+#   httplib/   cpp-httplib, party mode's web server, from Debian's source likewise
+#   qrencode/  libqrencode, the party address's QR code, from Debian's source likewise
 #   googletest/  GoogleTest from Debian's googletest sources (kept likewise)
 #   game/      hoofbeat.exe, hoofbeat-sim.exe and the tests, with SDL2.dll
 #   HOOFBEAT-<version>-setup.exe   the installer, of the stripped programs
@@ -43,7 +45,16 @@ debian_source() {
     [ "$(id -u)" = 0 ] && apt+=(-o APT::Sandbox::User=root)
     "${apt[@]}" update >&2
     rm -rf "$into" && mkdir "$into"
-    (cd "$into" && "${apt[@]}" source "$package" >/dev/null)
+    if ! (cd "$into" && "${apt[@]}" source "$package" >/dev/null); then
+        # A mirror may hold the upstream tarball but not Debian's own part of
+        # the package: the tarball, checked by apt against the package's sums,
+        # is then built as it is.
+        local upstream
+        upstream=$(find "$into" -maxdepth 1 -name "*.orig.tar.*" | head -n 1)
+        [ -n "$upstream" ] || return 1
+        echo "Debian's changes to $package could not be fetched: building its upstream source" >&2
+        tar -xf "$upstream" -C "$into"
+    fi
     find "$into" -mindepth 1 -maxdepth 1 -type d -name "$package-*" | head -n 1
 }
 
@@ -73,6 +84,37 @@ if [ ! -f "$out/libharu/lib/libhpdfs.a" ]; then
     cmake --build "$out/libharu-build" >"$out/libharu-build.log"
     cmake --install "$out/libharu-build" >/dev/null
     rm -rf "$out/libharu-build" "$out/libharu-source"
+fi
+
+# cpp-httplib for party mode's web server, from Debian's source (with its
+# security fixes), compiled as Debian ships it rather than as one header: no
+# TLS, compression or Brotli, which the phones' plain page does not use.
+# Windows keeps the waiting connections of a socket's first listen, which is
+# the library's: as many as the server holds elsewhere (party_server.cpp).
+if [ ! -f "$out/httplib/lib/libhttplib.a" ]; then
+    source_dir=$(debian_source cpp-httplib "$out/httplib-source")
+    echo "Building cpp-httplib for Windows from $(basename "$source_dir")"
+    cmake -S "$source_dir" -B "$out/httplib-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DHTTPLIB_COMPILE=ON -DBUILD_SHARED_LIBS=OFF \
+        -DCMAKE_CXX_FLAGS=-DCPPHTTPLIB_LISTEN_BACKLOG=256 -DHTTPLIB_USE_OPENSSL_IF_AVAILABLE=OFF \
+        -DHTTPLIB_USE_ZLIB_IF_AVAILABLE=OFF -DHTTPLIB_USE_BROTLI_IF_AVAILABLE=OFF \
+        -DCMAKE_INSTALL_PREFIX="$out/httplib" >"$out/httplib-configure.log"
+    cmake --build "$out/httplib-build" >"$out/httplib-build.log"
+    cmake --install "$out/httplib-build" >/dev/null
+    rm -rf "$out/httplib-build" "$out/httplib-source"
+fi
+
+# libqrencode for the party address's QR code, from Debian's source: the
+# library alone, without its command-line tool (and so without libpng).
+if [ ! -f "$out/qrencode/lib/libqrencode.a" ]; then
+    source_dir=$(debian_source qrencode "$out/qrencode-source")
+    echo "Building libqrencode for Windows from $(basename "$source_dir")"
+    cmake -S "$source_dir" -B "$out/qrencode-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DWITH_TOOLS=OFF -DWITH_TESTS=OFF \
+        -DCMAKE_INSTALL_PREFIX="$out/qrencode" >"$out/qrencode-configure.log"
+    cmake --build "$out/qrencode-build" >"$out/qrencode-build.log"
+    cmake --install "$out/qrencode-build" >/dev/null
+    rm -rf "$out/qrencode-build" "$out/qrencode-source"
 fi
 
 # GoogleTest for the tests' Windows build, from the sources Debian installs.

@@ -13,7 +13,9 @@
 #      without one, which goes to the same folder; its entry in the list of
 #      apps; the installed game started on a virtual display of its own to
 #      its first screen, its messages on standard error, the uninstaller
-#      refusing while it runs; a journal replayed; the uninstaller run.
+#      refusing while it runs; a journal replayed; the uninstaller run;
+#   6. the built game in party mode on loopback: its page under the secret
+#      alone, a phone's place and bet.
 # Everything runs as a Windows user whose name is beyond ASCII.
 #   bash tests/windows-test.sh LINUX_BUILD_DIR     (e.g. build/ci)
 # PLANT=1 plants a difference in the real comparison, which must then fail.
@@ -299,4 +301,53 @@ wineserver -w
 [ -f "$players_folder/players.dat" ] || fail "the uninstaller took the player's files"
 ! grep -q '"DisplayName"="HOOFBEAT"' "$WINEPREFIX/system.reg" || fail "the uninstaller left the list of apps' entry"
 echo "  the game is gone; the player's files are kept"
+
+step "party mode in the built game, on loopback"
+# A game of one player that hoofbeat-sim.exe leaves at her bet form, taken
+# up by the window with --party: its window and the party's; the page under
+# the game's secret alone; a phone takes her place and its bet is typed.
+party_dir="$work/party $names"
+mkdir "$party_dir" && cp "$game/hoofbeat.exe" "$game/SDL2.dll" "$party_dir/"
+printf 'nc  1\n1\nann\nv n' >"$party_dir/keys"
+status=0
+(cd "$party_dir" && wine "$work/hoofbeat-sim.exe" --keys keys --journal journal.hbj --no-trace) || status=$?
+[ "$status" = 3 ] || fail "hoofbeat-sim.exe ended the party's first part with status $status, not 3"
+(cd "$party_dir" && exec wine hoofbeat.exe --party --party-address 127.0.0.1 --resume) >"$work/party.log" 2>&1 &
+game_pid=$!
+address=""
+for _ in $(seq 300); do
+    address=$(grep -o 'http://127\.0\.0\.1:[0-9]*/p/[0-9a-f]\{32\}/' "$work/party.log" || true)
+    [ -n "$address" ] && xdotool search --name '^HOOFBEAT$' >/dev/null 2>&1 &&
+        xdotool search --name '^HOOFBEAT party$' >/dev/null 2>&1 && break
+    sleep 0.1
+done
+[ -n "$address" ] || { cat "$work/party.log"; fail "the party showed no address"; }
+xdotool search --name '^HOOFBEAT party$' >/dev/null 2>&1 || fail "the party's window did not open"
+base=${address%/p/*}
+status_of() { curl -s -o /dev/null -w '%{http_code}' "$@"; }
+[ "$(status_of "$address")" = 200 ] || fail "the phone's page was not served at $address"
+[ "$(status_of "$base/")" = 403 ] || fail "a request without the secret was not refused"
+[ "$(status_of "$base/p/$(printf '0%.0s' $(seq 32))/")" = 403 ] || fail "a request with a wrong secret was not refused"
+for _ in $(seq 100); do curl -s "${address}state?since=0" | grep -q '"players":\["ann"\]' && break; sleep 0.1; done
+token=$(curl -s -d player=1 "${address}claim" | sed -n 's/.*"token":"\([0-9a-f]\{32\}\)".*/\1/p')
+[ -n "$token" ] || fail "a phone could not take ann's place"
+[ "$(status_of -d player=1 "${address}claim")" = 409 ] || fail "a second phone took ann's place"
+for _ in $(seq 100); do curl -s -H "X-Phone: $token" "${address}state?since=0" | grep -q '"canBet":true' && break; sleep 0.1; done
+[ "$(status_of -H "X-Phone: $token" -d 'amount=5&horse=7&type=w' "${address}bet")" = 200 ] || fail "ann's phone's bet was refused"
+# Her bet as the keys that follow the first part's in the journal: 5, Enter, 7, Enter, w, Enter.
+typed=""
+for _ in $(seq 100); do
+    typed=$(grep '^key ' "$party_dir/journal.hbj" | tail -n 6 | awk '{printf "%s ", $3}')
+    [ "$typed" = "35 0d 37 0d 77 0d " ] && break
+    sleep 0.1
+done
+[ "$typed" = "35 0d 37 0d 77 0d " ] || fail "the phone's bet reached the game as the keys $typed"
+import -display "$DISPLAY" -window root "$out/party-windows.png" 2>/dev/null || true
+kill "$game_pid" 2>/dev/null || true
+wait "$game_pid" 2>/dev/null || true
+game_pid=""
+wineserver -k 2>/dev/null || true
+wineserver -w
+echo "  the page served under its secret, refused without it; a phone's bet typed ($out/party-windows.png)"
+
 step "passed"

@@ -15,8 +15,7 @@ struct WindowPartyEnd {
 using WindowPartyHolder = std::unique_ptr<WindowParty, WindowPartyEnd>;
 
 // Party mode in the window: --party, --party-port and --party-address among
-// the options (not on Windows, whose build has no web server), then the
-// server and its window once the game's window is open.
+// the options, then the server and its window once the game's window is open.
 WindowPartyHolder addWindowParty(StartOptions& options);
 // Nothing to do without --party; false and why when the party cannot start.
 bool startWindowParty(WindowParty& party, SdlBackend& window, std::string& error);

@@ -1,9 +1,8 @@
 #include "host/party/party.h"
 
-#include <arpa/inet.h>
-
 #include <algorithm>
 
+#include "host/party/party_network.h"
 #include "host/party/qr_code.h"
 
 namespace hoofbeat {
@@ -23,9 +22,7 @@ void addPartyOptions(StartOptions& options, PartyOptions& party) {
     options.add({"--party-address", OptionValue::Always, "A",
                  "the one IPv4 address the party listens on (every network otherwise)",
                  [&party](const std::optional<std::string>& value) -> std::optional<std::string> {
-                     in_addr parsed{};
-                     if (inet_pton(AF_INET, value->c_str(), &parsed) != 1)
-                         return "--party-address takes an IPv4 address such as 192.168.1.20";
+                     if (!isIpv4Address(*value)) return "--party-address takes an IPv4 address such as 192.168.1.20";
                      party.address = *value;
                      return std::nullopt;
                  }});

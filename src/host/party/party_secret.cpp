@@ -1,20 +1,15 @@
 #include "host/party/party_secret.h"
 
-#include <sys/random.h>
-
 #include <array>
 #include <cstddef>
+
+#include "host/party/system_random.h"
 
 namespace hoofbeat {
 
 std::optional<std::string> randomToken() {
     std::array<unsigned char, 16> bytes{};
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = getrandom(bytes.data() + got, bytes.size() - got, 0);
-        if (n <= 0) return std::nullopt;
-        got += static_cast<std::size_t>(n);
-    }
+    if (!systemRandomBytes(bytes)) return std::nullopt;
     static constexpr char digits[] = "0123456789abcdef";
     std::string token;
     for (unsigned char byte : bytes) {

@@ -1,10 +1,6 @@
 #include "host/party/party_server.h"
 
-#include <arpa/inet.h>
 #include <httplib.h>
-#include <ifaddrs.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
@@ -16,6 +12,7 @@
 #include <thread>
 
 #include "host/party/party_files.h"
+#include "host/party/party_network.h"
 #include "host/party/party_secret.h"
 
 namespace hoofbeat {
@@ -258,13 +255,10 @@ std::unique_ptr<PartyServer> PartyServer::start(PartyRoom& room, const Setup& se
     s.set_keep_alive_timeout(1);
     s.set_keep_alive_max_count(50);
     impl->routes();
-    int listening = -1;
-    s.set_socket_options([&listening](int fd) {
-        // The address may be taken again at once after the game, but not
-        // shared with another program listening on the same port.
-        const int yes = 1;
-        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        listening = fd;
+    socket_t listening = INVALID_SOCKET;
+    s.set_socket_options([&listening](socket_t socket) {
+        keepPortOwn(socket);
+        listening = socket;
     });
     impl->port = setup.port == 0 ? s.bind_to_any_port(setup.address)
                                  : (s.bind_to_port(setup.address, setup.port) ? setup.port : -1);
@@ -272,9 +266,12 @@ std::unique_ptr<PartyServer> PartyServer::start(PartyRoom& room, const Setup& se
         error = "the party cannot listen on " + setup.address + (setup.port ? ":" + std::to_string(setup.port) : "");
         return nullptr;
     }
-    if (listening >= 0) ::listen(listening, heldConnections);
+    if (listening != INVALID_SOCKET) holdWaitingConnections(listening, heldConnections);
     Impl* running = impl.get();
     impl->thread = std::thread([running] { running->server.listen_after_bind(); });
+    // The library stops only a server already running: one ended at once
+    // would otherwise listen on, and its end wait for it for ever.
+    while (!impl->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return std::unique_ptr<PartyServer>(new PartyServer(std::move(impl)));
 }
 
@@ -292,20 +289,7 @@ std::string PartyServer::addressFor(const std::string& host) const {
 
 std::string partyHost(const std::string& listened) {
     if (listened != "0.0.0.0") return listened;
-    std::string found = "127.0.0.1";
-    ifaddrs* all = nullptr;
-    if (getifaddrs(&all) != 0) return found;
-    for (ifaddrs* a = all; a != nullptr; a = a->ifa_next) {
-        if (a->ifa_addr == nullptr || a->ifa_addr->sa_family != AF_INET) continue;
-        char text[INET_ADDRSTRLEN] = {};
-        const auto* in = reinterpret_cast<const sockaddr_in*>(a->ifa_addr);
-        if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text) == nullptr) continue;
-        if (std::string_view(text).starts_with("127.")) continue;
-        found = text;
-        break;
-    }
-    freeifaddrs(all);
-    return found;
+    return firstNetworkAddress().value_or("127.0.0.1");
 }
 
 }  // namespace hoofbeat
