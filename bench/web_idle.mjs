@@ -155,7 +155,8 @@ try {
     for (const [i, page] of racing.entries()) {
         await page.keyboard.press('Space');
         await new Promise((resolve) => setTimeout(resolve, 3000));
-        const measured = [browsers[0], browsers[i + 1]].map((browser) => browser.process().pid);
+        // The page's own browser: the browsers were listed as each opened, not in the races' order.
+        const measured = [browsers[0], page.browser()].map((browser) => browser.process().pid);
         const start = measured.map(treeTicks);
         await new Promise((resolve) => setTimeout(resolve, raceSeconds * 1000));
         const end = measured.map(treeTicks);

@@ -16,7 +16,9 @@ export function startAudio() {
     const AudioContext = window.AudioContext || window.webkitAudioContext;
     if (!AudioContext) return;
     try {
-        audio = new AudioContext();
+        // Buffers of a few hundredths of a second, not the least the device
+        // takes: the output wakes the browser far less often.
+        audio = new AudioContext({latencyHint: 'playback'});
     } catch (error) {
         say('No sound: ' + error.message);
         return;

@@ -16,14 +16,14 @@ namespace hoofbeat {
 namespace {
 
 // The clock follows the audio context, not the wall: a pause sleeps in
-// slices this short, so that a context running a little fast or slow cannot
-// make it overshoot by more than a fraction of one. Each slice wakes the
-// page, so they are no shorter than that needs: a race's pauses are a
-// quarter to three quarters of a second.
-constexpr double longestSleepSeconds = 0.1;
-// A browser's timer comes up to about 5 ms late once timers follow one
-// another; the last of a wait goes by in turns given to the browser.
-constexpr double timerLateness = 0.005;
+// slices no longer than this, so that a context running a little fast or
+// slow cannot make it overshoot by more than a fraction of one. Each slice
+// wakes the page, so a race's pauses (a quarter to three quarters of a
+// second) sleep in one; the last millisecond, under a timer's grain, goes
+// by in turns given to the browser.
+constexpr double longestSleepSeconds = 1.0;
+// The longest buffer a browser renders its audio in.
+constexpr double longestBufferSeconds = 0.05;
 constexpr const char* printerFile = "printer.txt";
 
 std::string cellsOf(const TextScreen& text) {
@@ -53,8 +53,16 @@ double WebBackend::now() {
     const double audio = page::audioTime();
     const double wall = wallSeconds();
     if (audio >= 0 && audio != lastAudioTime_) {
+        // The page sees the context's time only when it wakes, up to a buffer
+        // after it was rendered: a render is taken to be as early as the
+        // stream running in real time since the last puts it, and no earlier
+        // than a buffer before it was seen, so that a slow stream is followed.
+        const double renderedAt =
+            lastAudioTime_ < 0 ? wall
+                               : std::clamp(renderedAt_ + (audio - lastAudioTime_), wall - longestBufferSeconds, wall);
         lastAudioTime_ = audio;
-        clock_.rendered(std::llround(audio * sampleRate_), wall);
+        renderedAt_ = renderedAt;
+        clock_.rendered(std::llround(audio * sampleRate_), renderedAt);
     }
     return clock_.now(wall) * speed_;
 }
@@ -62,7 +70,7 @@ double WebBackend::now() {
 void WebBackend::sleepUntil(double time) {
     const double asked = time - now();
     for (double left = asked; left > 0; left = time - now()) {
-        const double seconds = std::min(left / speed_ - timerLateness, longestSleepSeconds);
+        const double seconds = std::min(left / speed_, longestSleepSeconds);
         if (seconds >= 0.001) {
             emscripten_sleep(static_cast<unsigned>(seconds * 1000));
         } else {

@@ -38,6 +38,7 @@ private:
     const double sampleRate_;
     AudioClock clock_;           // in real time; the platform clock is speed_ times it
     double lastAudioTime_ = -1;  // as the page last reported it
+    double renderedAt_ = 0;      // the wall time at which that was rendered, as near as the page can tell
     std::deque<unsigned char> keys_;
     TimeOfDayClock timeOfDay_;
     std::string fixedDate_;  // empty: the browser's
