@@ -749,7 +749,8 @@ try {
         fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>', '<meta name="site" content="next">\n<title>'));
         await open.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
         await waitFor(open, () => !document.getElementById('update').hidden, 'the new version to be offered');
-        await open.click('#reload');
+        // The reload is the page's own navigation: a wait begun before it can be lost with the old document.
+        await Promise.all([open.waitForNavigation(), open.click('#reload')]);
         await waitFor(open, () => document.querySelector('meta[name=site]') !== null && window.hoofbeat.state === 'gate',
                       'the new version\'s gate');
         const kept = await open.evaluate(() => caches.keys());
