@@ -58,16 +58,24 @@ debian_source() {
     find "$into" -mindepth 1 -maxdepth 1 -type d -name "$package-*" | head -n 1
 }
 
+# A library's CMake build for Windows, installed into build/windows/NAME; its
+# logs beside it, its build and source folders removed after.
+#   cross_build NAME TITLE SOURCE_DIR [CMAKE_OPTION ...]
+cross_build() {
+    local name=$1 title=$2 source_dir=$3
+    shift 3
+    echo "Building $title for Windows from $(basename "$source_dir")"
+    cmake -S "$source_dir" -B "$out/$name-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$out/$name" "$@" >"$out/$name-configure.log"
+    cmake --build "$out/$name-build" >"$out/$name-build.log"
+    cmake --install "$out/$name-build" >/dev/null
+    rm -rf "$out/$name-build" "$out/$name-source"
+}
+
 # SDL2, from Debian's source.
 if [ ! -f "$out/sdl2/lib/cmake/SDL2/SDL2Config.cmake" ]; then
     source_dir=$(debian_source libsdl2 "$out/sdl2-source")
-    echo "Building SDL2 for Windows from $(basename "$source_dir")"
-    cmake -S "$source_dir" -B "$out/sdl2-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF \
-        -DCMAKE_INSTALL_PREFIX="$out/sdl2" >"$out/sdl2-configure.log"
-    cmake --build "$out/sdl2-build" >"$out/sdl2-build.log"
-    cmake --install "$out/sdl2-build" >/dev/null
-    rm -rf "$out/sdl2-build" "$out/sdl2-source"
+    cross_build sdl2 SDL2 "$source_dir" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF
 fi
 
 # libharu for the printouts' PDFs, from Debian's source, linked in: without
@@ -76,14 +84,9 @@ fi
 # would stand before the one this build makes.
 if [ ! -f "$out/libharu/lib/libhpdfs.a" ]; then
     source_dir=$(debian_source libharu "$out/libharu-source")
-    echo "Building libharu for Windows from $(basename "$source_dir")"
     rm -f "$source_dir/include/hpdf_config.h"
-    cmake -S "$source_dir" -B "$out/libharu-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_BUILD_TYPE=Release -DLIBHPDF_SHARED=OFF -DLIBHPDF_STATIC=ON -DCMAKE_DISABLE_FIND_PACKAGE_ZLIB=ON \
-        -DCMAKE_DISABLE_FIND_PACKAGE_PNG=ON -DCMAKE_INSTALL_PREFIX="$out/libharu" >"$out/libharu-configure.log"
-    cmake --build "$out/libharu-build" >"$out/libharu-build.log"
-    cmake --install "$out/libharu-build" >/dev/null
-    rm -rf "$out/libharu-build" "$out/libharu-source"
+    cross_build libharu libharu "$source_dir" -DLIBHPDF_SHARED=OFF -DLIBHPDF_STATIC=ON \
+        -DCMAKE_DISABLE_FIND_PACKAGE_ZLIB=ON -DCMAKE_DISABLE_FIND_PACKAGE_PNG=ON
 fi
 
 # cpp-httplib for party mode's web server, from Debian's source (with its
@@ -93,39 +96,21 @@ fi
 # the library's: as many as the server holds elsewhere (party_server.cpp).
 if [ ! -f "$out/httplib/lib/libhttplib.a" ]; then
     source_dir=$(debian_source cpp-httplib "$out/httplib-source")
-    echo "Building cpp-httplib for Windows from $(basename "$source_dir")"
-    cmake -S "$source_dir" -B "$out/httplib-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_BUILD_TYPE=Release -DHTTPLIB_COMPILE=ON -DBUILD_SHARED_LIBS=OFF \
+    cross_build httplib cpp-httplib "$source_dir" -DHTTPLIB_COMPILE=ON -DBUILD_SHARED_LIBS=OFF \
         -DCMAKE_CXX_FLAGS=-DCPPHTTPLIB_LISTEN_BACKLOG=256 -DHTTPLIB_USE_OPENSSL_IF_AVAILABLE=OFF \
-        -DHTTPLIB_USE_ZLIB_IF_AVAILABLE=OFF -DHTTPLIB_USE_BROTLI_IF_AVAILABLE=OFF \
-        -DCMAKE_INSTALL_PREFIX="$out/httplib" >"$out/httplib-configure.log"
-    cmake --build "$out/httplib-build" >"$out/httplib-build.log"
-    cmake --install "$out/httplib-build" >/dev/null
-    rm -rf "$out/httplib-build" "$out/httplib-source"
+        -DHTTPLIB_USE_ZLIB_IF_AVAILABLE=OFF -DHTTPLIB_USE_BROTLI_IF_AVAILABLE=OFF
 fi
 
 # libqrencode for the party address's QR code, from Debian's source: the
 # library alone, without its command-line tool (and so without libpng).
 if [ ! -f "$out/qrencode/lib/libqrencode.a" ]; then
     source_dir=$(debian_source qrencode "$out/qrencode-source")
-    echo "Building libqrencode for Windows from $(basename "$source_dir")"
-    cmake -S "$source_dir" -B "$out/qrencode-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DWITH_TOOLS=OFF -DWITH_TESTS=OFF \
-        -DCMAKE_INSTALL_PREFIX="$out/qrencode" >"$out/qrencode-configure.log"
-    cmake --build "$out/qrencode-build" >"$out/qrencode-build.log"
-    cmake --install "$out/qrencode-build" >/dev/null
-    rm -rf "$out/qrencode-build" "$out/qrencode-source"
+    cross_build qrencode libqrencode "$source_dir" -DBUILD_SHARED_LIBS=OFF -DWITH_TOOLS=OFF -DWITH_TESTS=OFF
 fi
 
 # GoogleTest for the tests' Windows build, from the sources Debian installs.
 if [ ! -f "$out/googletest/lib/cmake/GTest/GTestConfig.cmake" ]; then
-    echo "Building GoogleTest for Windows"
-    cmake -S /usr/src/googletest -B "$out/googletest-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$out/googletest" \
-        >"$out/googletest-configure.log"
-    cmake --build "$out/googletest-build" >"$out/googletest-build.log"
-    cmake --install "$out/googletest-build" >/dev/null
-    rm -rf "$out/googletest-build"
+    cross_build googletest GoogleTest /usr/src/googletest -DBUILD_GMOCK=OFF
 fi
 
 # The game.

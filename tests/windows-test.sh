@@ -48,6 +48,14 @@ cleanup() {
 }
 trap cleanup EXIT
 step() { echo "windows-test: $* ($((SECONDS - start)) s)"; }
+# The game started in the background, and Wine with it.
+stop_game() {
+    kill "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=""
+    wineserver -k 2>/dev/null || true
+    wineserver -w
+}
 fail() {
     echo "windows-test: FAILED: $*" >&2
     exit 1
@@ -234,11 +242,7 @@ wine "$setup" /S || status=$?
 [ "$status" = 2 ] || fail "the installer ended with status $status over the running game, not 2"
 [ "$(stat -c %Y "$installed/bin/hoofbeat.exe")" = "$before" ] || fail "the installer replaced the running game"
 echo "  the uninstaller and the installer refuse while the game runs"
-kill "$game_pid" 2>/dev/null || true
-wait "$game_pid" 2>/dev/null || true
-game_pid=""
-wineserver -k 2>/dev/null || true
-wineserver -w
+stop_game
 touch "$players_folder/players.dat"
 
 step "the installed game replays a journal of hoofbeat-sim.exe"
@@ -343,11 +347,7 @@ for _ in $(seq 100); do
 done
 [ "$typed" = "35 0d 37 0d 77 0d " ] || fail "the phone's bet reached the game as the keys $typed"
 import -display "$DISPLAY" -window root "$out/party-windows.png" 2>/dev/null || true
-kill "$game_pid" 2>/dev/null || true
-wait "$game_pid" 2>/dev/null || true
-game_pid=""
-wineserver -k 2>/dev/null || true
-wineserver -w
+stop_game
 echo "  the page served under its secret, refused without it; a phone's bet typed ($out/party-windows.png)"
 
 step "passed"
