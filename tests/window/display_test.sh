@@ -17,22 +17,7 @@
 set -euo pipefail
 . "$(dirname "$0")/private_display.sh"
 case_name=$1 game=$2 sim=$3
-for tool in Xvfb xdotool xwininfo; do
-    command -v "$tool" >/dev/null || { echo "$0: needs $tool (bash scripts/install-deps.sh test)" >&2; exit 1; }
-done
-
-work=$(mktemp -d "$PWD/display-test.XXXXXX")
-xvfb_pid="" game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "$case_name: $*" >&2
-    exit 1
-}
+begin_window_test "$case_name" display-test Xvfb xdotool xwininfo
 
 start_private_display "$work"
 

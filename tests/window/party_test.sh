@@ -9,22 +9,7 @@
 set -euo pipefail
 . "$(dirname "$0")/private_display.sh"
 game=$(realpath "$1") sim=$(realpath "$2")
-for tool in Xvfb xdotool curl; do
-    command -v "$tool" >/dev/null || { echo "$0: needs $tool (bash scripts/install-deps.sh test)" >&2; exit 1; }
-done
-
-work=$(mktemp -d "$PWD/party-test.XXXXXX")
-xvfb_pid="" game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "party_test: $*" >&2
-    exit 1
-}
+begin_window_test party_test party-test Xvfb xdotool curl
 
 start_private_display "$work"
 

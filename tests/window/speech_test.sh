@@ -17,26 +17,14 @@
 set -euo pipefail
 . "$(dirname "$0")/private_display.sh"
 case_name=$1 game=$(realpath "$2") sim=$(realpath "$3")
-for tool in Xvfb xdotool speech-dispatcher; do
-    command -v "$tool" >/dev/null || { echo "$0: needs $tool (bash scripts/install-deps.sh test)" >&2; exit 1; }
-done
-
-work=$(mktemp -d "$PWD/speech-test.XXXXXX")
-xvfb_pid="" game_pid="" speechd_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-    if [ -n "$speechd_pid" ]; then
-        kill -CONT "$speechd_pid" 2>/dev/null || true
-        kill "$speechd_pid" 2>/dev/null || true
-        wait "$speechd_pid" 2>/dev/null || true
-    fi
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "$case_name: $*" >&2
-    exit 1
+begin_window_test "$case_name" speech-test Xvfb xdotool speech-dispatcher
+speechd_pid=""
+# The speech service too, woken first if the test stopped it.
+stop_more() {
+    [ -n "$speechd_pid" ] || return 0
+    kill -CONT "$speechd_pid" 2>/dev/null || true
+    kill "$speechd_pid" 2>/dev/null || true
+    wait "$speechd_pid" 2>/dev/null || true
 }
 
 spoken=$work/spoken.txt
